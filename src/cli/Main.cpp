@@ -1,0 +1,71 @@
+// vellumark-cli: the font library's tools on the command line.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+
+namespace cli {
+
+namespace {
+
+std::vector<TCommand>& Registry() {
+    static std::vector<TCommand> commands;
+    return commands;
+}
+
+void PrintHelp() {
+    std::printf("Usage: vellumark-cli COMMAND [ARGUMENTS]\n\n"
+                "Tools for compiled shape fonts (.shx) and shape sources (.shp).\n\nCommands:\n");
+    for (const TCommand& command : Registry()) std::printf("  %s %s\n      %s\n", command.Name, command.Usage, command.Summary);
+    std::printf("\nOptions:\n  --help     show this help and exit\n  --version  show the version and exit\n\n"
+                "Exit status: 0 on success, 1 when a font or file fails, 2 on a wrong command line.\n");
+}
+
+}  // namespace
+
+void RegisterCommand(const TCommand& ACommand) { Registry().push_back(ACommand); }
+const std::vector<TCommand>& Commands() { return Registry(); }
+
+int UsageError(const std::string& AMessage) {
+    std::fprintf(stderr, "vellumark-cli: %s\nTry 'vellumark-cli --help'.\n", AMessage.c_str());
+    return kExitUsage;
+}
+
+int Failure(const std::string& AMessage) {
+    std::fprintf(stderr, "%s\n", AMessage.c_str());
+    return kExitFailure;
+}
+
+void PrintLine(const std::string& AUtf8) {
+    std::fwrite(AUtf8.data(), 1, AUtf8.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace cli
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return cli::UsageError("no command given");
+    const std::string& name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        cli::PrintHelp();
+        return cli::kExitOk;
+    }
+    if (name == "--version") {
+        std::printf("vellumark-cli %s\n", VELLUMARK_VERSION);
+        return cli::kExitOk;
+    }
+    for (const cli::TCommand& command : cli::Commands()) {
+        if (name != command.Name) continue;
+        args.erase(args.begin());
+        try {
+            return command.Run(args);
+        } catch (const std::exception& e) {
+            return cli::Failure(e.what());
+        }
+    }
+    return cli::UsageError("unknown command '" + name + "'");
+}

@@ -1,0 +1,93 @@
+// The drawing surface: the few operations the drawing code uses, with an
+// isotropic mapping from integer logical units to device pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace shxfont {
+
+// 0x00RRGGBB
+using TColor = uint32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clAqua = 0x00FFFF;
+inline constexpr TColor clRed = 0xFF0000;
+
+enum class TPenStyle : uint8_t { psSolid, psDot };
+enum class TBrushStyle : uint8_t { bsSolid, bsClear };
+
+// Mapping modes as the drawing code hands them around.
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_ISOTROPIC = 7;
+
+// Six integers describing an isotropic mapping.
+struct TMapInfo {
+    int32_t WinExtX = 1;
+    int32_t WinExtY = 1;
+    int32_t VptExtX = 1;
+    int32_t VptExtY = 1;
+    int32_t VptOrgX = 0;
+    int32_t VptOrgY = 0;
+};
+
+// The abstract surface. Coordinates passed to MoveTo, LineTo and SetPixel
+// are logical; the canvas maps them to device pixels by its mapping mode
+// (MM_TEXT: one logical unit is one pixel, Y down, origin at the viewport
+// origin; MM_ISOTROPIC: window and viewport extents with equal scales on
+// both axes, as isotropic mapping keeps the aspect).
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+
+    virtual void MoveTo(int32_t AX, int32_t AY) = 0;
+    // Line from the current position in the pen's colour, width and style;
+    // the end pixel is not painted. (AX, AY) becomes the current position.
+    virtual void LineTo(int32_t AX, int32_t AY) = 0;
+    virtual void SetPixel(int32_t AX, int32_t AY, TColor AColor) = 0;
+    // Fills a device rectangle [ALeft, ARight) x [ATop, ABottom) with the brush.
+    virtual void FillRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) = 0;
+
+    int PenWidth() const { return FPenWidth; }
+    void SetPenWidth(int AWidth) { FPenWidth = AWidth; }
+    TColor PenColor() const { return FPenColor; }
+    void SetPenColor(TColor AColor) { FPenColor = AColor; }
+    TPenStyle PenStyle() const { return FPenStyle; }
+    void SetPenStyle(TPenStyle AStyle) { FPenStyle = AStyle; }
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor AColor) { FBrushColor = AColor; }
+    TBrushStyle BrushStyle() const { return FBrushStyle; }
+    void SetBrushStyle(TBrushStyle AStyle) { FBrushStyle = AStyle; }
+
+    // Horizontal pixels per logical inch of the device (default 96).
+    int PixelsPerInchX() const { return FPixelsPerInchX; }
+    void SetPixelsPerInchX(int APpi) { FPixelsPerInchX = APpi; }
+
+    // Mapping. SetMapMode returns the mode in force before.
+    int MapMode() const { return FMapMode; }
+    virtual int SetMapMode(int AMode);
+    virtual void SetWindowExt(int32_t AX, int32_t AY);
+    virtual void SetViewportExt(int32_t AX, int32_t AY);
+    virtual void SetViewportOrg(int32_t AX, int32_t AY);
+
+    // Logical to device coordinates under the current mapping.
+    double DeviceX(double ALogicalX) const;
+    double DeviceY(double ALogicalY) const;
+
+protected:
+    int FPenWidth = 1;
+    TColor FPenColor = clBlack;
+    TPenStyle FPenStyle = TPenStyle::psSolid;
+    TColor FBrushColor = clWhite;
+    TBrushStyle FBrushStyle = TBrushStyle::bsSolid;
+    int FPixelsPerInchX = 96;
+    int FMapMode = MM_TEXT;
+    int32_t FWinExtX = 1, FWinExtY = 1;
+    int32_t FVptExtX = 1, FVptExtY = 1;
+    int32_t FVptOrgX = 0, FVptOrgY = 0;
+};
+
+// Applies the mapping: isotropic mode, window extent, viewport extent
+// (after the window extent), viewport origin. Returns the previous mode.
+int SetMapInfo(TCanvas& ACanvas, const TMapInfo& AMapInfo);
+
+}  // namespace shxfont

@@ -1,0 +1,61 @@
+// The one table of shape codes, shared by the interpreter and the
+// definition-text writer so that the two walks over code bytes agree.
+#pragma once
+
+#include <cstdint>
+
+namespace shxfont {
+
+enum : uint8_t {
+    scEnd = 0,             // end of shape; before the last byte a mere step
+    scPenDown = 1,
+    scPenUp = 2,
+    scDivideScale = 3,     // 3, factor
+    scMultiplyScale = 4,   // 4, factor
+    scPushPosition = 5,
+    scPopPosition = 6,
+    scSubshape = 7,        // 7, number (Unicode fonts: high byte, low byte)
+    scDisplacement = 8,    // 8, dx, dy
+    scDisplacements = 9,   // 9, (dx, dy)... (0, 0)
+    scOctantArc = 10,      // 10, radius, octant byte
+    scFractionalArc = 11,  // 11, start offset, end offset, radius high, radius low, octant byte
+    scBulgeArc = 12,       // 12, dx, dy, bulge
+    scBulgeArcs = 13,      // 13, (dx, dy, bulge)... (0, 0)
+    scVerticalOnly = 14,   // the next code acts in vertical text only
+    scFirstVector = 15,    // 15 to 255: length in the high nibble, direction in the low one
+};
+
+inline constexpr int kVariableArgs = -1;
+
+struct TShapeCodeInfo {
+    const char* Name;
+    int8_t ArgBytes;  // argument bytes after the code byte, or kVariableArgs
+};
+
+inline constexpr TShapeCodeInfo ShapeCodes[15] = {
+    {"end", 0},
+    {"pen down", 0},
+    {"pen up", 0},
+    {"divide scale", 1},
+    {"multiply scale", 1},
+    {"push position", 0},
+    {"pop position", 0},
+    {"subshape", 1},
+    {"displacement", 2},
+    {"displacements", kVariableArgs},
+    {"octant arc", 2},
+    {"fractional arc", 5},
+    {"bulge arc", 3},
+    {"bulge arcs", kVariableArgs},
+    {"vertical only", 0},
+};
+
+// Argument bytes of a fixed-length code; a vector byte has none. A
+// subshape number takes two bytes in a Unicode font.
+constexpr int CodeArgBytes(uint8_t ACode, bool AUniFont) {
+    if (ACode >= scFirstVector) return 0;
+    if (ACode == scSubshape && AUniFont) return 2;
+    return ShapeCodes[ACode].ArgBytes;
+}
+
+}  // namespace shxfont

@@ -1,0 +1,233 @@
+#include "Font.h"
+
+#include <algorithm>
+
+#include "Errors.h"
+#include "Messages.h"
+
+namespace shxfont {
+
+// ---- TPositionStack ----
+
+const TPosition& TPositionStack::Push(const TPosition& APosition) {
+    FItems.push_back(APosition);
+    return FItems.back();
+}
+
+TPosition TPositionStack::Pop() {
+    if (FItems.empty()) RaiseListIndexError(-1);
+    TPosition top = FItems.back();
+    FItems.pop_back();
+    return top;
+}
+
+const TPosition& TPositionStack::Peek() const {
+    if (FItems.empty()) RaiseListIndexError(-1);
+    return FItems.back();
+}
+
+// ---- TShxShape ----
+
+TShxShape::TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
+    : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
+
+void TShxShape::SetNumber(uint16_t AValue) {
+    FNumber = AValue;
+    if (FFont) FFont->InvalidateOrder();
+}
+
+void TShxShape::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+    AXmin = FXmin;
+    AXmax = FXmax;
+    AYmin = FYmin;
+    AYmax = FYmax;
+}
+
+void TShxShape::ExtendBounds(double AX, double AY) {
+    if (AX < FXmin) FXmin = AX;
+    if (AX > FXmax) FXmax = AX;
+    if (AY < FYmin) FYmin = AY;
+    if (AY > FYmax) FYmax = AY;
+}
+
+// ---- TShxFont ----
+
+TShxFont::TShxFont() {
+    FCanvas = nullptr;
+    ResetFontInfo();
+    FMaxStrLen = 10;
+    FFontKind = fkUnknown;
+    FTextHeight = 50.0;
+    FArcSmoothness = 8;
+    FScale = 1.0;  // what UpdateScale gives without a canvas
+}
+
+int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
+    FShapes.push_back(std::move(AShape));
+    InvalidateOrder();
+    return Count() - 1;
+}
+
+void TShxFont::Insert(int AIndex, std::unique_ptr<TShxShape> ASample) {
+    if (AIndex < 0 || AIndex > Count()) RaiseListIndexError(AIndex);
+    FShapes.insert(FShapes.begin() + AIndex, std::move(ASample));
+    InvalidateOrder();
+}
+
+void TShxFont::Delete(int AIndex) {
+    if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+    FShapes.erase(FShapes.begin() + AIndex);
+    InvalidateOrder();
+}
+
+void TShxFont::Clear() {
+    FShapes.clear();
+    InvalidateOrder();
+}
+
+TShxShape* TShxFont::GetShape(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+    return FShapes[static_cast<size_t>(AIndex)].get();
+}
+
+void TShxFont::SetShape(int AIndex, std::unique_ptr<TShxShape> ASample) {
+    if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+    auto& slot = FShapes[static_cast<size_t>(AIndex)];
+    if (slot.get() == ASample.get()) {
+        (void)ASample.release();  // the same object: keep it, own it once
+        return;
+    }
+    slot = std::move(ASample);
+    InvalidateOrder();
+}
+
+int TShxFont::GetShapeIndex(uint16_t AShapeNumber) const {
+    const int count = Count();
+    if (count == 0) return -1;
+    if (!FOrderKnown) CheckOrder();
+    if (FAscending) {
+        // Binary search for the lowest position whose number is not below
+        // the one sought: among equal numbers, the first in list order.
+        int lo = 0;
+        int hi = count - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (FShapes[static_cast<size_t>(mid)]->Number() < AShapeNumber)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return FShapes[static_cast<size_t>(hi)]->Number() == AShapeNumber ? hi : -1;
+    }
+    // An unsorted list: search the (number, position) index built once.
+    const uint64_t key = static_cast<uint64_t>(AShapeNumber) << 32;
+    const auto it = std::lower_bound(FLookup.begin(), FLookup.end(), key);
+    if (it == FLookup.end() || (*it >> 32) != AShapeNumber) return -1;
+    return static_cast<int>(*it & 0xFFFFFFFFu);
+}
+
+void TShxFont::CheckOrder() const {
+    FAscending = true;
+    for (size_t i = 1; i < FShapes.size() && FAscending; ++i)
+        FAscending = FShapes[i - 1]->Number() <= FShapes[i]->Number();
+    FLookup.clear();
+    if (!FAscending) {
+        FLookup.reserve(FShapes.size());
+        for (size_t i = 0; i < FShapes.size(); ++i)
+            FLookup.push_back(static_cast<uint64_t>(FShapes[i]->Number()) << 32 | i);
+        std::sort(FLookup.begin(), FLookup.end());
+    }
+    FOrderKnown = true;
+}
+
+void TShxFont::SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t AModes, uint8_t AUniEncoding,
+                         uint8_t AUniType) {
+    FIsFont = AIsFont;
+    FAbove = AAbove;
+    FBelow = ABelow;
+    FModes = AModes;
+    FUniEncoding = AUniEncoding;
+    FUniType = AUniType;
+}
+
+void TShxFont::SetMaxStrLen(uint8_t AValue) { FMaxStrLen = std::clamp<uint8_t>(AValue, 8, 128); }
+
+void TShxFont::SetArcSmoothness(int32_t AValue) { FArcSmoothness = std::clamp<int32_t>(AValue, 8, 20000); }
+
+void TShxFont::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+    AXmin = FXmin;
+    AXmax = FXmax;
+    AYmin = FYmin;
+    AYmax = FYmax;
+}
+
+void TShxFont::ResetFontInfo() {
+    FIsFont = false;
+    FAbove = 10;
+    FBelow = 3;
+    FModes = 0;
+    FUniEncoding = 2;
+    FUniType = 0;
+    FFontName.clear();
+    FFontFileName.clear();
+}
+
+void TShxFont::ExtendBounds(double AX, double AY) {
+    if (AX < FXmin) FXmin = AX;
+    if (AX > FXmax) FXmax = AX;
+    if (AY < FYmin) FYmin = AY;
+    if (AY > FYmax) FYmax = AY;
+}
+
+// ---- unit-level routines ----
+
+TShxFontKind GetFontKind(const std::string& ASignature) {
+    static const struct {
+        const char* Signature;
+        TShxFontKind Kind;
+    } kSignatures[] = {
+        {"AutoCAD-86 shapes 1.0", fkShpFont},
+        {"AutoCAD-86 shapes 1.1", fkShpFont},
+        {"AutoCAD-86 unifont 1.0", fkUniFont},
+        {"AutoCAD-86 bigfont 1.0", fkBigFont},
+    };
+    for (const auto& entry : kSignatures)
+        if (ASignature.find(entry.Signature) != std::string::npos) return entry.Kind;
+    return fkUnknown;
+}
+
+const char* FontKindToStr(TShxFontKind AKind) {
+    switch (AKind) {
+        case fkShpFont: return msg::KindShpFont;
+        case fkUniFont: return msg::KindUniFont;
+        case fkBigFont: return msg::KindBigFont;
+        default: return msg::KindUnknown;
+    }
+}
+
+// ---- process-wide objects ----
+
+namespace {
+
+// Created in this order at start-up and freed in the same order at
+// shut-down: the stack first, then the font.
+struct TProcessObjects {
+    TPositionStack* Stack = new TPositionStack();
+    TShxFont* Font = new TShxFont();
+    ~TProcessObjects() {
+        delete Stack;
+        delete Font;
+    }
+};
+
+TProcessObjects& ProcessObjects() {
+    static TProcessObjects objects;
+    return objects;
+}
+
+}  // namespace
+
+TPositionStack& PositionStack() { return *ProcessObjects().Stack; }
+TShxFont& CurrentFont() { return *ProcessObjects().Font; }
+
+}  // namespace shxfont

@@ -1,0 +1,236 @@
+// The in-memory model of one compiled shape file: the font, its shapes,
+// the saved pen positions, and the two process-wide objects.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace shxfont {
+
+enum TShxFontKind : uint8_t {
+    fkShpFont = 0,  // "AutoCAD-86 shapes 1.0" / "AutoCAD-86 shapes 1.1"
+    fkUniFont = 1,  // "AutoCAD-86 unifont 1.0"
+    fkBigFont = 2,  // "AutoCAD-86 bigfont 1.0", recognised and refused
+    fkUnknown = 3,  // no known signature; also a font never loaded
+};
+
+// The largest finite double: the empty state of every bounds box.
+inline constexpr double kMaxDouble = 1.7976931348623157e308;
+
+// One saved pen position. Nothing changes it after it is created.
+class TPosition {
+public:
+    TPosition(double AX, double AY) : FX(AX), FY(AY) {}
+    double X() const { return FX; }
+    double Y() const { return FY; }
+
+private:
+    double FX;
+    double FY;
+};
+
+// Last in, first out. Pop and Peek on an empty stack raise the list's
+// index error.
+class TPositionStack {
+public:
+    const TPosition& Push(const TPosition& APosition);
+    TPosition Pop();
+    const TPosition& Peek() const;
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+private:
+    std::vector<TPosition> FItems;
+};
+
+class TShxFont;
+
+// TCodeArray: which special codes 0 to 14 a shape uses in code position;
+// element 15 tells whether it has vector bytes.
+using TCodeArray = std::array<bool, 16>;
+
+class TShxShape {
+public:
+    TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount);
+
+    TShxFont* Font() const { return FFont; }
+
+    uint16_t Number() const { return FNumber; }
+    void SetNumber(uint16_t AValue);
+    // Length of the shape's record in the file: name, NUL, code bytes.
+    uint16_t BytesCount() const { return FBytesCount; }
+    void SetBytesCount(uint16_t AValue) { FBytesCount = AValue; }
+    const std::u16string& Name() const { return FName; }
+    void SetName(std::u16string AValue) { FName = std::move(AValue); }
+
+    // Number of code bytes. Writing keeps the leading bytes and fills new
+    // ones with 0; 0 empties the array.
+    uint16_t GlyphLength() const { return static_cast<uint16_t>(FGlyph.size()); }
+    void SetGlyphLength(uint16_t AValue) { FGlyph.resize(AValue); }
+    // Unchecked, as the model's contract says: the caller keeps AIndex in
+    // 0 .. GlyphLength - 1.
+    uint8_t GetGlyph(int AIndex) const { return FGlyph[static_cast<size_t>(AIndex)]; }
+    void SetGlyph(int AIndex, uint8_t AValue) { FGlyph[static_cast<size_t>(AIndex)] = AValue; }
+    const uint8_t* GlyphData() const { return FGlyph.data(); }
+    void SetGlyphBytes(const uint8_t* ABytes, size_t ACount) { FGlyph.assign(ABytes, ABytes + ACount); }
+
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
+
+    // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
+    // Draws the shape from (AX, AY) at the starting scale AScale; on return
+    // AX, AY hold the pen's end position. Without a canvas only positions
+    // and bounds are computed.
+    void DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale);
+
+    // ---- definition text (Definition.cpp) ----
+    // The shape as .shp definition text, lines separated by CR LF.
+    std::u16string GetGlyphDefinition(uint8_t AMaxStrLen);
+    void GetIncludedCodes(TCodeArray* ACodes);
+
+private:
+    friend class TShxFont;
+
+    void ExtendBounds(double AX, double AY);
+
+    // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
+    void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
+    void PlotPoint(TCanvas* ACanvas);
+    void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
+
+    TShxFont* FFont;
+    uint16_t FNumber;
+    uint16_t FBytesCount;
+    std::u16string FName;
+    bool FPenDown = false;
+    double FGlyphScale = 0;
+    double FX = 0;
+    double FY = 0;
+    double FXmin = 0;
+    double FXmax = 0;
+    double FYmin = 0;
+    double FYmax = 0;
+    bool FVert = false;
+    uint16_t FGlyphHighIndex = 0;
+
+protected:
+    std::vector<uint8_t> FGlyph;
+};
+
+class TShxFont {
+public:
+    TShxFont();
+    TShxFont(const TShxFont&) = delete;
+    TShxFont& operator=(const TShxFont&) = delete;
+
+    // ---- the owning list of shapes, in file order ----
+    int Count() const { return static_cast<int>(FShapes.size()); }
+    // Appends the shape, takes ownership and returns its index.
+    int Add(std::unique_ptr<TShxShape> AShape);
+    void Insert(int AIndex, std::unique_ptr<TShxShape> ASample);
+    void Delete(int AIndex);
+    void Clear();
+    TShxShape* GetShape(int AIndex) const;
+    void SetShape(int AIndex, std::unique_ptr<TShxShape> ASample);
+    TShxShape* Shapes(int AIndex) const { return GetShape(AIndex); }
+
+    // List position of the first shape with the number, or -1.
+    int GetShapeIndex(uint16_t AShapeNumber) const;
+
+    // ---- header values ----
+    const std::string& FontFileName() const { return FFontFileName; }
+    const std::u16string& FontName() const { return FFontName; }
+    TShxFontKind FontKind() const { return FFontKind; }
+    bool IsFont() const { return FIsFont; }
+    uint8_t Above() const { return FAbove; }
+    uint8_t Below() const { return FBelow; }
+    uint8_t Modes() const { return FModes; }
+    uint8_t UniEncoding() const { return FUniEncoding; }
+    uint8_t UniType() const { return FUniType; }
+
+    // Header writers for code that builds a font itself (the .shp reader,
+    // tests). The reader sets these only on success.
+    void SetFontKind(TShxFontKind AValue) { FFontKind = AValue; }
+    void SetFontName(std::u16string AValue) { FFontName = std::move(AValue); }
+    void SetFontFileName(std::string AValue) { FFontFileName = std::move(AValue); }
+    void SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t AModes, uint8_t AUniEncoding,
+                   uint8_t AUniType);
+
+    // ---- settings ----
+    uint8_t MaxStrLen() const { return FMaxStrLen; }
+    void SetMaxStrLen(uint8_t AValue);  // clamps to 8..128
+    double TextHeight() const { return FTextHeight; }
+    void SetTextHeight(double AValue) { FTextHeight = AValue; }  // no check
+    int32_t ArcSmoothness() const { return FArcSmoothness; }
+    void SetArcSmoothness(int32_t AValue);  // clamps to 8..20000
+    double Scale() const { return FScale; }
+
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
+
+    // ---- reader (Reader.cpp) ----
+    // Loads a .shx file. Raises EShxError on every failure, after which the
+    // font is exactly as it was before the call; returns true otherwise.
+    bool LoadFromFile(const std::string& AFileName);
+
+    // ---- .shp writer (ShpWriter.cpp) ----
+    void ExportToShpFile(const std::string& AFileName);
+
+    // ---- character and text drawing (TextDrawing.cpp) ----
+    void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, int32_t AX, int32_t AY, TMapInfo AMapInfo);
+    void DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t AX, int32_t AY, TMapInfo AMapInfo);
+    void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, double& AX, double& AY, double AScale, TMapInfo AMapInfo);
+    TCanvas* Canvas() const { return FCanvas; }
+
+private:
+    friend class TShxShape;
+
+    void ResetFontInfo();
+    void ExtendBounds(double AX, double AY);
+    // The lookup by number keeps whether the list ascends, and for an
+    // unsorted list an index of (number, position), until the list changes.
+    void InvalidateOrder() { FOrderKnown = false; }
+    void CheckOrder() const;
+    // ---- character and text drawing (TextDrawing.cpp) ----
+    void UpdateScale();
+    void ResetBounds();
+
+    std::vector<std::unique_ptr<TShxShape>> FShapes;
+    std::string FFontFileName;
+    std::u16string FFontName;
+    TShxFontKind FFontKind = fkUnknown;
+    bool FIsFont = false;
+    uint8_t FAbove = 10;
+    uint8_t FBelow = 3;
+    uint8_t FModes = 0;
+    uint8_t FUniEncoding = 2;
+    uint8_t FUniType = 0;
+    uint8_t FMaxStrLen = 10;
+    TCanvas* FCanvas = nullptr;
+    double FTextHeight = 50.0;
+    double FScale = 1.0;
+    double FXmin = 0;
+    double FXmax = 0;
+    double FYmin = 0;
+    double FYmax = 0;
+    int32_t FArcSmoothness = 8;
+    mutable bool FOrderKnown = false;
+    mutable bool FAscending = true;
+    mutable std::vector<uint64_t> FLookup;
+};
+
+// The kind named by the signature text (the file's first 32 bytes, cut at
+// the first NUL): the first of the four signatures found anywhere in it.
+TShxFontKind GetFontKind(const std::string& ASignature);
+
+// The kind's display name.
+const char* FontKindToStr(TShxFontKind AKind);
+
+// The two process-wide objects: the stack shared by every drawing, and the
+// font the window works on. PositionStack is created first.
+TPositionStack& PositionStack();
+TShxFont& CurrentFont();
+
+}  // namespace shxfont

@@ -1,0 +1,40 @@
+// The message table: every text the library shows to a user, in one place.
+#pragma once
+
+namespace shxfont::msg {
+
+// Reader
+inline constexpr const char* OpeningFileError = "Opening File Error [%u]!";
+inline constexpr const char* ErrorSeekingFile = "Error Seeking File [%d, %d]!";
+inline constexpr const char* ErrorReadingFile = "Error Reading File [%d, %d]!";
+inline constexpr const char* ErrorFontKind = "Error Font Kind [%d]!";
+inline constexpr const char* BigFontNotSupported = "BigFont is not support!";
+inline constexpr const char* ErrorReadingNumShapes = "Error Reading NumShapes [%d, %d]!";
+inline constexpr const char* ErrorReadingShapeInfo = "Error Reading Shape Info [%d, %d]!";
+inline constexpr const char* ErrorReadingShapes = "Error Reading Shapes [%d]!";
+inline constexpr const char* ErrorShape0Corrupt = "Error Shape 0 Corrupt [%d, %d]!";
+inline constexpr const char* ErrorReadingShape = "Error Reading Shape [%d, %d, %d]!";
+
+// Interpreter and definition text
+inline constexpr const char* UnexpectedSpecialCode = "Unexpected Special Code: [%d, %d, %d]!";
+inline constexpr const char* UnexpectedEndOfGlyph = "Unexpected End of Glyph: [%d, %d]!";
+inline constexpr const char* SubshapeNestingTooDeep = "Subshape Nesting Too Deep: [%d, %d]!";
+
+// Floating-point errors, raised where the arithmetic would produce them
+inline constexpr const char* FloatDivisionByZero = "Floating point division by zero";
+inline constexpr const char* FloatInvalidOperation = "Invalid floating point operation";
+inline constexpr const char* FloatOverflow = "Floating point overflow";
+
+// Owning lists
+inline constexpr const char* ListIndexOutOfBounds = "List index out of bounds (%d)";
+
+// The information line of a font without header shape
+inline constexpr const char* ShapeLibrary = "Файл форм";
+
+// Font kinds as the window shows them
+inline constexpr const char* KindShpFont = "Формы";
+inline constexpr const char* KindUniFont = "Юникод";
+inline constexpr const char* KindBigFont = "Большой";
+inline constexpr const char* KindUnknown = "Неизвестный";
+
+}  // namespace shxfont::msg

@@ -1,0 +1,128 @@
+// The .shx reader: the shapes layout and the Unicode font layout.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "ByteReader.h"
+#include "Errors.h"
+#include "Font.h"
+#include "Messages.h"
+#include "Text.h"
+
+namespace shxfont {
+
+namespace {
+
+constexpr size_t kSignatureSize = 32;
+constexpr long kShpCountOffset = 28;
+constexpr long kUniCountOffset = 25;
+
+uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
+
+std::FILE* OpenForReading(const std::string& AFileName) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(AFileName, ec)) RaiseError(msg::OpeningFileError, unsigned{EISDIR});
+    std::FILE* file = std::fopen(AFileName.c_str(), "rb");
+    if (!file) RaiseError(msg::OpeningFileError, static_cast<unsigned>(errno));
+    return file;
+}
+
+// The file name with its extension removed and its folder left in place.
+std::string WithoutExtension(const std::string& AFileName) {
+    const size_t slash = AFileName.find_last_of('/');
+    const size_t dot = AFileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return AFileName;
+    return AFileName.substr(0, dot);
+}
+
+// Splits one record into the shape's name and code bytes. A record
+// without a NUL is all name and has no code bytes.
+void SplitRecord(TShxShape& AShape, const uint8_t* ARecord, size_t ALength) {
+    const void* nul = ALength ? std::memchr(ARecord, 0, ALength) : nullptr;
+    const size_t nameLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - ARecord) : ALength;
+    AShape.SetName(DecodeAnsi(ARecord, nameLength));
+    if (nul) AShape.SetGlyphBytes(ARecord + nameLength + 1, ALength - nameLength - 1);
+}
+
+}  // namespace
+
+bool TShxFont::LoadFromFile(const std::string& AFileName) {
+    // The new font is built aside and replaces the current one only when
+    // the whole file has been read: a failure leaves the font as it was.
+    TFileByteReader reader(OpenForReading(AFileName));
+    if (!reader.Seek(0)) RaiseError(msg::ErrorSeekingFile, 0, 0);
+
+    long long got = reader.Read(kSignatureSize);
+    if (got != static_cast<long long>(kSignatureSize))
+        RaiseError(msg::ErrorReadingFile, static_cast<int>(got), static_cast<int>(kSignatureSize));
+    const char* signature = reinterpret_cast<const char*>(reader.View());
+    const TShxFontKind kind = GetFontKind(std::string(signature, strnlen(signature, kSignatureSize)));
+    if (kind == fkUnknown) RaiseError(msg::ErrorFontKind, static_cast<int>(kind));
+    if (kind == fkBigFont) RaiseError("%s", msg::BigFontNotSupported);
+
+    const long countOffset = kind == fkShpFont ? kShpCountOffset : kUniCountOffset;
+    if (!reader.Seek(countOffset)) RaiseError(msg::ErrorSeekingFile, static_cast<int>(countOffset), 0);
+    got = reader.Read(2);
+    if (got != 2) RaiseError(msg::ErrorReadingNumShapes, static_cast<int>(got), 2);
+    const uint16_t count = U16(reader.View());
+
+    std::vector<std::unique_ptr<TShxShape>> shapes;
+    shapes.reserve(count);
+    auto readRecord = [&](int AIndex) {
+        TShxShape& shape = *shapes[static_cast<size_t>(AIndex)];
+        const long long length = reader.Read(shape.BytesCount());
+        if (length != shape.BytesCount())
+            RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
+        SplitRecord(shape, reader.View(), shape.BytesCount());
+    };
+    auto readHead = [&]() {
+        const long long headLength = reader.Read(4);
+        if (headLength != 4) RaiseError(msg::ErrorReadingShapeInfo, static_cast<int>(headLength), 4);
+        const uint8_t* head = reader.View();
+        shapes.push_back(std::make_unique<TShxShape>(this, U16(head), U16(head + 2)));
+    };
+    if (kind == fkShpFont) {
+        for (int i = 0; i < count; ++i) readHead();
+        for (int i = 0; i < count; ++i) readRecord(i);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            readHead();
+            readRecord(i);
+        }
+    }
+    if (shapes.empty()) RaiseError(msg::ErrorReadingShapes, 0);
+
+    // Header shape 0: the font's name and header values.
+    bool isFont = false;
+    uint8_t above = 10, below = 3, modes = 0, uniEncoding = FUniEncoding, uniType = FUniType;
+    std::u16string fontName;
+    if (shapes.front()->Number() == 0) {
+        isFont = true;
+        const TShxShape& header = *shapes.front();
+        const int minimum = kind == fkShpFont ? 3 : 5;
+        if (header.GlyphLength() < minimum) RaiseError(msg::ErrorShape0Corrupt, header.GlyphLength(), minimum);
+        above = header.GetGlyph(0);
+        below = header.GetGlyph(1);
+        modes = header.GetGlyph(2);
+        if (kind == fkUniFont) {
+            uniEncoding = header.GetGlyph(3);
+            uniType = header.GetGlyph(4);
+        }
+        fontName = header.Name().empty() ? Utf8ToUtf16(WithoutExtension(AFileName)) : header.Name();
+        shapes.erase(shapes.begin());
+    } else {
+        // A shape library: the defaults of a font without header.
+        uniEncoding = 2;
+        uniType = 0;
+    }
+
+    FShapes = std::move(shapes);
+    InvalidateOrder();
+    FFontKind = kind;
+    SetHeader(isFont, above, below, modes, uniEncoding, uniType);
+    FFontName = std::move(fontName);
+    FFontFileName = AFileName;
+    return true;
+}
+
+}  // namespace shxfont

@@ -1,0 +1,129 @@
+#include "ShxBuilder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testsupport {
+
+namespace {
+
+void PutU16(std::string& AOut, uint32_t AValue) {
+    AOut += static_cast<char>(AValue & 0xFF);
+    AOut += static_cast<char>((AValue >> 8) & 0xFF);
+}
+
+std::string Record(const TShapeSpec& AShape) {
+    std::string record = AShape.Name;
+    if (!AShape.WithoutNul) {
+        record += '\0';
+        record.append(AShape.Code.begin(), AShape.Code.end());
+    }
+    return record;
+}
+
+uint16_t RecordLength(const TShapeSpec& AShape, const std::string& ARecord) {
+    return AShape.Length ? *AShape.Length : static_cast<uint16_t>(ARecord.size());
+}
+
+const char* Signature(TLayout ALayout) {
+    switch (ALayout) {
+        case TLayout::Shapes10: return "AutoCAD-86 shapes 1.0";
+        case TLayout::Shapes11: return "AutoCAD-86 shapes 1.1";
+        case TLayout::Unifont: return "AutoCAD-86 unifont 1.0";
+        case TLayout::Bigfont: return "AutoCAD-86 bigfont 1.0";
+    }
+    return "";
+}
+
+}  // namespace
+
+TShapeSpec HeaderShape(const std::string& AName, std::vector<uint8_t> ACode) {
+    TShapeSpec header;
+    header.Name = AName;
+    header.Code = std::move(ACode);
+    return header;
+}
+
+size_t ShapesIndexOffset() { return 30; }
+size_t ShapesRecordsOffset(size_t AShapeCount) { return 30 + 4 * AShapeCount; }
+
+std::string BuildShx(TLayout ALayout, const std::vector<TShapeSpec>& AShapes, const TBuildOptions& AOptions) {
+    std::string out = Signature(ALayout);
+    out += "\r\n\x1a";
+    const uint16_t count = AOptions.Count ? *AOptions.Count : static_cast<uint16_t>(AShapes.size());
+    if (ALayout == TLayout::Unifont) {
+        PutU16(out, count);
+        for (const TShapeSpec& shape : AShapes) {
+            const std::string record = Record(shape);
+            PutU16(out, shape.Number);
+            PutU16(out, RecordLength(shape, record));
+            out += record;
+        }
+    } else {
+        uint16_t lowest = 0, highest = 0;
+        if (!AShapes.empty()) {
+            auto [lo, hi] = std::minmax_element(AShapes.begin(), AShapes.end(),
+                                                [](const auto& a, const auto& b) { return a.Number < b.Number; });
+            lowest = lo->Number;
+            highest = hi->Number;
+        }
+        PutU16(out, lowest);
+        PutU16(out, highest);
+        PutU16(out, count);
+        std::string records;
+        for (const TShapeSpec& shape : AShapes) {
+            const std::string record = Record(shape);
+            PutU16(out, shape.Number);
+            PutU16(out, RecordLength(shape, record));
+            records += record;
+        }
+        out += records;
+        out += "EOF";
+    }
+    if (AOptions.TruncateTo && *AOptions.TruncateTo < out.size()) out.resize(*AOptions.TruncateTo);
+    return out;
+}
+
+std::string TempDir() {
+    static const std::string dir = [] {
+        auto path = std::filesystem::temp_directory_path() / ("vellumark-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        static struct TCleanup {
+            std::filesystem::path Path;
+            ~TCleanup() {
+                std::error_code ec;
+                std::filesystem::remove_all(Path, ec);
+            }
+        } cleanup{path};
+        return path.string();
+    }();
+    return dir;
+}
+
+std::string WriteTempFile(const std::string& AName, const std::string& ABytes) {
+    const std::string path = TempDir() + "/" + AName;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+    return path;
+}
+
+std::string ReadFileBytes(const std::string& APath) {
+    std::ifstream in(APath, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string CorpusDir() {
+    std::error_code ec;
+    return std::filesystem::is_directory(VELLUMARK_CORPUS_DIR, ec) ? std::string(VELLUMARK_CORPUS_DIR) : std::string();
+}
+
+std::string CorpusFile(const std::string& AName) { return CorpusDir() + "/" + AName; }
+
+}  // namespace testsupport
