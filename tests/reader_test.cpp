@@ -301,3 +301,19 @@ TEST(ReaderCorpus, RealFontsLoadWithTheirCountsAndHeaders) {
     EXPECT_EQ(font.Modes(), 2);
     EXPECT_EQ(font.FontName(), u"ISO3098/1, Lettering B, 21-Aug-89");
 }
+
+TEST(Reader, LoadsFromBytesInMemoryAsFromAFile) {
+    const std::string bytes = BuildShx(TLayout::Shapes10, TextFont());
+    TShxFont font;
+    ASSERT_TRUE(font.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "mem.shx"));
+    EXPECT_EQ(font.Count(), 2);
+    EXPECT_EQ(font.FontFileName(), "mem.shx");
+    const std::string cut = bytes.substr(0, ShapesRecordsOffset(3) + 4);
+    try {
+        font.LoadFromBytes(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), "cut.shx");
+        ADD_FAILURE();
+    } catch (const EShxError& e) {
+        EXPECT_STREQ(e.what(), "Error Reading Shape [0, 4, 9]!");
+    }
+    EXPECT_EQ(font.Count(), 2);
+}

@@ -15,6 +15,11 @@ TFileByteReader::~TFileByteReader() {
 }
 
 bool TFileByteReader::Seek(long AOffset) {
+    if (!FFile) {
+        if (AOffset < 0) return false;
+        FPos = static_cast<size_t>(AOffset);
+        return true;
+    }
     FData.clear();
     FPos = 0;
     FEnd = false;
@@ -23,6 +28,13 @@ bool TFileByteReader::Seek(long AOffset) {
 }
 
 long long TFileByteReader::Read(size_t ACount) {
+    if (!FFile) {
+        const size_t start = std::min(FPos, FMemorySize);
+        const size_t arrived = std::min(FMemorySize - start, ACount);
+        FView = FMemory + start;
+        FPos = start + arrived;
+        return static_cast<long long>(arrived);
+    }
     size_t available = FData.size() - FPos;
     if (available < ACount && !FEnd) {
         // Drop what was consumed, then read at least what is missing.

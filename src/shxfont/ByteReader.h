@@ -1,4 +1,5 @@
-// A checked reader over a file: every read says how many bytes arrived.
+// A checked reader over a file or over bytes in memory: every read says
+// how many bytes arrived.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@ class TFileByteReader {
 public:
     // Takes ownership of AFile and closes it on every path.
     explicit TFileByteReader(std::FILE* AFile) : FFile(AFile) {}
+    // Reads bytes the caller keeps alive for the reader's lifetime.
+    TFileByteReader(const uint8_t* ABytes, size_t ACount) : FFile(nullptr), FMemory(ABytes), FMemorySize(ACount) {}
     ~TFileByteReader();
     TFileByteReader(const TFileByteReader&) = delete;
     TFileByteReader& operator=(const TFileByteReader&) = delete;
@@ -28,6 +31,8 @@ public:
 
 private:
     std::FILE* FFile;
+    const uint8_t* FMemory = nullptr;  // the bytes when reading from memory
+    size_t FMemorySize = 0;
     std::vector<uint8_t> FData;  // bytes read ahead from the file
     size_t FPos = 0;             // first unconsumed byte in FData
     const uint8_t* FView = nullptr;

@@ -48,6 +48,7 @@ private:
 };
 
 class TShxFont;
+class TFileByteReader;
 
 // TCodeArray: which special codes 0 to 14 a shape uses in code position;
 // element 15 tells whether it has vector bytes.
@@ -174,6 +175,8 @@ public:
     // Loads a .shx file. Raises EShxError on every failure, after which the
     // font is exactly as it was before the call; returns true otherwise.
     bool LoadFromFile(const std::string& AFileName);
+    // The same from bytes in memory; AFileName stands for the file's name.
+    bool LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName);
 
     // ---- .shp writer (ShpWriter.cpp) ----
     void ExportToShpFile(const std::string& AFileName);
@@ -188,6 +191,7 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
+    bool Load(TFileByteReader& AReader, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.

@@ -47,38 +47,47 @@ void SplitRecord(TShxShape& AShape, const uint8_t* ARecord, size_t ALength) {
 }  // namespace
 
 bool TShxFont::LoadFromFile(const std::string& AFileName) {
+    TFileByteReader reader(OpenForReading(AFileName));
+    return Load(reader, AFileName);
+}
+
+bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName) {
+    TFileByteReader reader(ABytes, ACount);
+    return Load(reader, AFileName);
+}
+
+bool TShxFont::Load(TFileByteReader& AReader, const std::string& AFileName) {
     // The new font is built aside and replaces the current one only when
     // the whole file has been read: a failure leaves the font as it was.
-    TFileByteReader reader(OpenForReading(AFileName));
-    if (!reader.Seek(0)) RaiseError(msg::ErrorSeekingFile, 0, 0);
+    if (!AReader.Seek(0)) RaiseError(msg::ErrorSeekingFile, 0, 0);
 
-    long long got = reader.Read(kSignatureSize);
+    long long got = AReader.Read(kSignatureSize);
     if (got != static_cast<long long>(kSignatureSize))
         RaiseError(msg::ErrorReadingFile, static_cast<int>(got), static_cast<int>(kSignatureSize));
-    const char* signature = reinterpret_cast<const char*>(reader.View());
+    const char* signature = reinterpret_cast<const char*>(AReader.View());
     const TShxFontKind kind = GetFontKind(std::string(signature, strnlen(signature, kSignatureSize)));
     if (kind == fkUnknown) RaiseError(msg::ErrorFontKind, static_cast<int>(kind));
     if (kind == fkBigFont) RaiseError("%s", msg::BigFontNotSupported);
 
     const long countOffset = kind == fkShpFont ? kShpCountOffset : kUniCountOffset;
-    if (!reader.Seek(countOffset)) RaiseError(msg::ErrorSeekingFile, static_cast<int>(countOffset), 0);
-    got = reader.Read(2);
+    if (!AReader.Seek(countOffset)) RaiseError(msg::ErrorSeekingFile, static_cast<int>(countOffset), 0);
+    got = AReader.Read(2);
     if (got != 2) RaiseError(msg::ErrorReadingNumShapes, static_cast<int>(got), 2);
-    const uint16_t count = U16(reader.View());
+    const uint16_t count = U16(AReader.View());
 
     std::vector<std::unique_ptr<TShxShape>> shapes;
     shapes.reserve(count);
     auto readRecord = [&](int AIndex) {
         TShxShape& shape = *shapes[static_cast<size_t>(AIndex)];
-        const long long length = reader.Read(shape.BytesCount());
+        const long long length = AReader.Read(shape.BytesCount());
         if (length != shape.BytesCount())
             RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
-        SplitRecord(shape, reader.View(), shape.BytesCount());
+        SplitRecord(shape, AReader.View(), shape.BytesCount());
     };
     auto readHead = [&]() {
-        const long long headLength = reader.Read(4);
+        const long long headLength = AReader.Read(4);
         if (headLength != 4) RaiseError(msg::ErrorReadingShapeInfo, static_cast<int>(headLength), 4);
-        const uint8_t* head = reader.View();
+        const uint8_t* head = AReader.View();
         shapes.push_back(std::make_unique<TShxShape>(this, U16(head), U16(head + 2)));
     };
     if (kind == fkShpFont) {
