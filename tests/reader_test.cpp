@@ -317,3 +317,28 @@ TEST(Reader, LoadsFromBytesInMemoryAsFromAFile) {
     }
     EXPECT_EQ(font.Count(), 2);
 }
+
+TEST(Reader, ChangingALoadedShapesBytesTouchesNoOtherShape) {
+    TShxFont font;
+    font.LoadFromFile(WriteTempFile("cow.shx", BuildShx(TLayout::Shapes10, {{65, "", {0x14, 0x24, 0}}, {66, "", {0x34, 0}}})));
+    TShxShape& first = *font.GetShape(0);
+    first.SetGlyph(0, 0x44);
+    first.SetGlyphLength(5);
+    EXPECT_EQ(first.GetGlyph(0), 0x44);
+    EXPECT_EQ(first.GetGlyph(1), 0x24);
+    EXPECT_EQ(first.GetGlyph(4), 0);
+    const TShxShape& second = *font.GetShape(1);
+    EXPECT_EQ(second.GetGlyph(0), 0x34);
+    EXPECT_EQ(second.GetGlyph(1), 0);
+    // Shapes keep their bytes after the font that loaded them reloads.
+    std::unique_ptr<TShxShape> kept;
+    {
+        TShxFont other;
+        other.LoadFromFile(WriteTempFile("keep.shx", BuildShx(TLayout::Shapes10, {{67, "", {0x54, 0}}})));
+        kept = std::make_unique<TShxShape>(nullptr, 67, 3);
+        kept->SetGlyphView(TGlyphBytes());
+        TShxShape& loaded = *other.GetShape(0);
+        kept->SetGlyphBytes(loaded.GlyphData(), loaded.GlyphLength());
+    }
+    EXPECT_EQ(kept->GetGlyph(0), 0x54);
+}

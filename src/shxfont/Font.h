@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "GlyphBytes.h"
 
 namespace shxfont {
 
@@ -48,7 +49,6 @@ private:
 };
 
 class TShxFont;
-class TFileByteReader;
 
 // TCodeArray: which special codes 0 to 14 a shape uses in code position;
 // element 15 tells whether it has vector bytes.
@@ -75,9 +75,11 @@ public:
     // Unchecked, as the model's contract says: the caller keeps AIndex in
     // 0 .. GlyphLength - 1.
     uint8_t GetGlyph(int AIndex) const { return FGlyph[static_cast<size_t>(AIndex)]; }
-    void SetGlyph(int AIndex, uint8_t AValue) { FGlyph[static_cast<size_t>(AIndex)] = AValue; }
+    void SetGlyph(int AIndex, uint8_t AValue) { FGlyph.set(static_cast<size_t>(AIndex), AValue); }
     const uint8_t* GlyphData() const { return FGlyph.data(); }
     void SetGlyphBytes(const uint8_t* ABytes, size_t ACount) { FGlyph.assign(ABytes, ABytes + ACount); }
+    // Code bytes viewed in a block that the shape keeps alive.
+    void SetGlyphView(TGlyphBytes AView) { FGlyph = std::move(AView); }
 
     void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
 
@@ -118,7 +120,7 @@ private:
     uint16_t FGlyphHighIndex = 0;
 
 protected:
-    std::vector<uint8_t> FGlyph;
+    TGlyphBytes FGlyph;
 };
 
 class TShxFont {
@@ -191,7 +193,7 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
-    bool Load(TFileByteReader& AReader, const std::string& AFileName);
+    bool Load(const TGlyphBytes::TBlock& ABlock, size_t ASize, bool AReadFailed, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
