@@ -8,14 +8,15 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)
 
-cmake -S . -B build-seeds -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMARK_VIEWER=OFF -DVELLUMARK_BENCH=OFF > /dev/null
-cmake --build build-seeds -j "$jobs" --target make_fuzz_seeds
+# The seeds come from the test build's fixture builder.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build -j "$jobs" --target make_fuzz_seeds
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_FUZZ=ON \
     -DVELLUMARK_VIEWER=OFF -DVELLUMARK_TESTS=OFF -DVELLUMARK_BENCH=OFF > /dev/null
 cmake --build build-fuzz -j "$jobs"
 
 rm -rf build-fuzz/seeds build-fuzz/findings
-build-seeds/tests/make_fuzz_seeds build-fuzz/seeds
+build/tests/make_fuzz_seeds build-fuzz/seeds
 
 pids=()
 for target in build-fuzz/fuzz/fuzz_*; do
