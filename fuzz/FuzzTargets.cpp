@@ -1,9 +1,14 @@
 #include "FuzzTargets.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string_view>
 
+#include "Canvas.h"
 #include "Errors.h"
 #include "Font.h"
+#include "RasterCanvas.h"
+#include "ShpReader.h"
 
 namespace fuzz {
 
@@ -13,15 +18,75 @@ void Require(bool ACondition, const char* AWhat) {
     if (!ACondition) throw std::logic_error(AWhat);
 }
 
+// A value is either finite or one of the empty-bounds extremes, never an
+// infinity or NaN.
+void RequireFinite(double AValue, const char* AWhat) { Require(std::isfinite(AValue), AWhat); }
+
+// The drawing settings come from the input's first three bytes.
+struct TSettings {
+    int32_t Smoothness;
+    double TextHeight;
+    uint8_t MaxStrLen;
+};
+
+TSettings TakeSettings(const uint8_t*& AData, size_t& ASize) {
+    TSettings settings{8, 50.0, 10};
+    if (ASize < 3) return settings;
+    // Mostly the low smoothness of real use, now and then the largest.
+    settings.Smoothness = AData[0] == 0xFF ? 20000 : 8 + AData[0];
+    settings.TextHeight = static_cast<int8_t>(AData[1]) * 2.5;
+    settings.MaxStrLen = AData[2];
+    AData += 3;
+    ASize -= 3;
+    return settings;
+}
+
+bool LoadFont(shxfont::TShxFont& AFont, const uint8_t* AData, size_t ASize) {
+    try {
+        AFont.LoadFromBytes(AData, ASize, "fuzz.shx");
+        return true;
+    } catch (const shxfont::EShxError&) {
+        return false;
+    }
+}
+
+void RequireSaneFont(const shxfont::TShxFont& AFont) {
+    double xmin, xmax, ymin, ymax;
+    AFont.GetBounds(xmin, xmax, ymin, ymax);
+    for (double value : {xmin, xmax, ymin, ymax}) RequireFinite(value, "a bound is not finite");
+    RequireFinite(AFont.Scale(), "the scale is not finite");
+}
+
+// Measures one shape without a surface and draws it on a small bitmap as
+// the preview does; both must agree on the end point and bounds.
+void DrawShape(shxfont::TShxFont& AFont, shxfont::TRasterBitmap& ABitmap, uint16_t ANumber) {
+    const shxfont::TMapInfo map{ABitmap.Width(), ABitmap.Height(), ABitmap.Width(), -ABitmap.Height(),
+                                ABitmap.Width() / 2, ABitmap.Height() / 2};
+    bool measured = false;
+    try {
+        AFont.DrawChar(nullptr, ANumber, 0, 0, map);
+        measured = true;
+    } catch (const shxfont::EShxError&) {
+    }
+    RequireSaneFont(AFont);
+    try {
+        AFont.DrawChar(&ABitmap, ANumber, 0, 0, map);
+        Require(measured || AFont.Scale() != 1.0, "drawing succeeded where measuring failed");
+    } catch (const shxfont::EShxError&) {
+    }
+    Require(AFont.Canvas() == nullptr, "the canvas outlived the drawing");
+    RequireSaneFont(AFont);
+}
+
+bool HasLineBreak(const std::u16string& AName) {
+    return AName.find_first_of(u"\r\n") != std::u16string::npos;
+}
+
 }  // namespace
 
 void FuzzReader(const uint8_t* AData, size_t ASize) {
     shxfont::TShxFont font;
-    try {
-        font.LoadFromBytes(AData, ASize, "fuzz.shx");
-    } catch (const shxfont::EShxError&) {
-        return;
-    }
+    if (!LoadFont(font, AData, ASize)) return;
     for (int i = 0; i < font.Count(); ++i) {
         const shxfont::TShxShape& shape = *font.GetShape(i);
         unsigned sum = 0;
@@ -32,11 +97,91 @@ void FuzzReader(const uint8_t* AData, size_t ASize) {
     }
 }
 
-bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
-    if (AName == "reader") {
-        FuzzReader(AData, ASize);
-        return true;
+void FuzzDraw(const uint8_t* AData, size_t ASize) {
+    const TSettings settings = TakeSettings(AData, ASize);
+    shxfont::TShxFont font;
+    if (!LoadFont(font, AData, ASize)) return;
+    font.SetArcSmoothness(settings.Smoothness);
+    font.SetTextHeight(settings.TextHeight);
+    shxfont::TRasterBitmap bitmap(48, 40);
+    for (int i = 0; i < font.Count() && i < 64; ++i) DrawShape(font, bitmap, font.GetShape(i)->Number());
+    // A text of every shape, line feeds included.
+    std::u16string text;
+    for (int i = 0; i < font.Count() && i < 16; ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());
+    try {
+        font.DrawText(&bitmap, text, 3, -2, {48, 40, 48, -40, 10, 30});
+    } catch (const shxfont::EShxError&) {
     }
+    RequireSaneFont(font);
+}
+
+void FuzzDefinition(const uint8_t* AData, size_t ASize) {
+    const TSettings settings = TakeSettings(AData, ASize);
+    shxfont::TShxFont font;
+    if (!LoadFont(font, AData, ASize)) return;
+    font.SetMaxStrLen(settings.MaxStrLen);
+    bool allWritten = true;
+    for (int i = 0; i < font.Count(); ++i) {
+        shxfont::TShxShape& shape = *font.GetShape(i);
+        try {
+            const std::u16string text = shape.GetGlyphDefinition(settings.MaxStrLen);
+            Require(text.size() >= 2 && text[0] == u'*', "a definition without its head line");
+            shxfont::TCodeArray codes{};
+            shape.GetIncludedCodes(&codes);
+        } catch (const shxfont::EShxError&) {
+            allWritten = false;
+        }
+    }
+    std::string exported;
+    try {
+        exported = font.GetShpFileText();
+    } catch (const shxfont::EShxError&) {
+        Require(!allWritten, "the export failed where every definition was written");
+        return;
+    }
+    // A name holding a line break cannot be written as .shp text at all.
+    if (HasLineBreak(font.FontName())) return;
+    for (int i = 0; i < font.Count(); ++i)
+        if (HasLineBreak(font.GetShape(i)->Name())) return;
+    // What we export reads back to the same shapes, and exports again to the
+    // same text. (The text leaves out what drawing ignores, bit 3 of an
+    // octant byte, so the bytes themselves may differ there.)
+    const shxfont::TShpReadResult back = shxfont::ReadShpText(exported);
+    Require(back.Font->Count() == font.Count(), "the export read back to another count");
+    for (int i = 0; i < font.Count(); ++i) {
+        const shxfont::TShxShape& a = *font.GetShape(i);
+        const shxfont::TShxShape& b = *back.Font->GetShape(i);
+        Require(a.Number() == b.Number() && a.GlyphLength() == b.GlyphLength(), "a shape changed in the round trip");
+    }
+    back.Font->SetMaxStrLen(font.MaxStrLen());
+    Require(back.Font->GetShpFileText() == exported, "the export of the read-back font differs");
+}
+
+void FuzzShpReader(const uint8_t* AData, size_t ASize) {
+    try {
+        const shxfont::TShpReadResult result =
+            shxfont::ReadShpText(std::string_view(reinterpret_cast<const char*>(AData), ASize));
+        for (int i = 0; i < result.Font->Count(); ++i) Require(result.Font->GetShape(i) != nullptr, "a missing shape");
+    } catch (const shxfont::EShxError&) {
+    }
+}
+
+bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
+    struct TTarget {
+        const char* Name;
+        void (*Run)(const uint8_t*, size_t);
+    };
+    static const TTarget kTargets[] = {
+        {"reader", FuzzReader},
+        {"draw", FuzzDraw},
+        {"definition", FuzzDefinition},
+        {"shpreader", FuzzShpReader},
+    };
+    for (const TTarget& target : kTargets)
+        if (AName == target.Name) {
+            target.Run(AData, ASize);
+            return true;
+        }
     return false;
 }
 

@@ -12,6 +12,14 @@ namespace fuzz {
 // when the library ended with a correct result or one of its own messages.
 // Anything else (a crash, another exception, a broken invariant) escapes.
 void FuzzReader(const uint8_t* AData, size_t ASize);
+// Three bytes of drawing settings (smoothness, text height, line budget),
+// then a .shx file: every shape measured and drawn, and a text drawn.
+void FuzzDraw(const uint8_t* AData, size_t ASize);
+// The same settings bytes, then a .shx file: every definition text and the
+// .shp export, which must read back to the same shapes.
+void FuzzDefinition(const uint8_t* AData, size_t ASize);
+// .shp source text.
+void FuzzShpReader(const uint8_t* AData, size_t ASize);
 
 // Runs the named target ("reader", ...) on one input; false for a name
 // that is not a target.

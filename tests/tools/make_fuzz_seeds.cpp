@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Errors.h"
+#include "Font.h"
 #include "ShxBuilder.h"
 
 namespace fs = std::filesystem;
@@ -56,11 +58,30 @@ int main(int argc, char** argv) {
     Write(reader, "cut-record.shx", BuildShx(TLayout::Unifont, shapes, {.Count = {}, .TruncateTo = 60}));
     Write(reader, "no-nul.shx", BuildShx(TLayout::Shapes10, {{65, "ABC", {}, true}, {66, "", {}, true}}));
     Write(reader, "short-header.shx", BuildShx(TLayout::Unifont, {HeaderShape("X", {8, 2})}));
-    for (const char* folder : {"samples"}) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(fs::path(VELLUMARK_SOURCE_DIR) / folder, ec))
-            if (entry.path().extension() == ".shx") fs::copy_file(entry.path(), reader / entry.path().filename(),
-                                                                  fs::copy_options::overwrite_existing, ec);
+    std::error_code ec;
+    const fs::path shpreader = out / "shpreader";
+    for (const auto& entry : fs::directory_iterator(fs::path(VELLUMARK_SOURCE_DIR) / "samples", ec)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".shx") Write(reader, entry.path().filename().string(), ReadFileBytes(entry.path().string()));
+        if (extension == ".shp") Write(shpreader, entry.path().filename().string(), ReadFileBytes(entry.path().string()));
+    }
+    Write(shpreader, "handwritten.shp",
+          "; a hand-written source\r\n*UNIFONT,6,Hand\r\n8,2,0,0,0,0\r\n"
+          "*65,12,uca\r\n2,14,8,(-2,-3),1,024,10,(1,-043),0\r\n"
+          "*00042,9,\n7,041,12,(5,5,127),13,(1,1,-128),(0,0),0\n*10,5,lf\r\n2,8,(0,-10),0\r\n");
+    // The drawing and definition targets take three settings bytes first:
+    // smoothness, text height, line budget.
+    for (const auto& entry : fs::directory_iterator(reader, ec)) {
+        const std::string bytes = ReadFileBytes(entry.path().string());
+        const std::string name = entry.path().filename().string();
+        Write(out / "draw", name, std::string("\x00\x14\x0a", 3) + bytes);
+        Write(out / "definition", name, std::string("\x00\x14\x08", 3) + bytes);
+        shxfont::TShxFont font;
+        try {
+            font.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
+            Write(shpreader, name + ".shp", font.GetShpFileText());
+        } catch (const shxfont::EShxError&) {
+        }
     }
     return 0;
 }
