@@ -1,14 +1,12 @@
 #include "IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 
+#include "AtomicFile.h"
+#include "Errors.h"
 #include "ViewerTexts.h"
 
 namespace viewer {
@@ -164,12 +162,11 @@ std::string TIniFile::Text() const {
 }
 
 void TIniFile::UpdateFile() const {
-    const std::string text = Text();
-    QSaveFile file(QFile::decodeName(FFileName.c_str()));
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                         file.commit();
-    if (!written) throw EIniWriteError(QString(texts::UnableToWrite).arg(QFile::decodeName(FFileName.c_str())).toStdString());
+    try {
+        shxfont::WriteFileAtomically(FFileName, Text());
+    } catch (const shxfont::EShxError&) {
+        throw EIniWriteError(shxfont::FormatMessage(texts::UnableToWrite, FFileName.c_str()));
+    }
 }
 
 }  // namespace viewer

@@ -13,8 +13,8 @@ inline constexpr const char* SelectFolderPrompt = "Выберите папку:"
 inline constexpr const char* ShpFilter = "Файлы описания форм AutoCAD (*.shp)|*.shp";
 inline constexpr const char* ShpDefaultSuffix = "shp";
 
-// The settings file, when it cannot be written; %1 is its path.
-inline constexpr const char* UnableToWrite = "Unable to write to %1";
+// The settings file, when it cannot be written; %s is its path.
+inline constexpr const char* UnableToWrite = "Unable to write to %s";
 
 inline constexpr const char* UsageText = "Usage: vellumark [PATH]";
 inline constexpr const char* PathArgumentHelp = "A folder of .shx files, or one .shx file, to open instead of the remembered one.";

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -22,10 +23,27 @@ QString DefaultSettingsFileName() {
     return exe.absolutePath() + QLatin1Char('/') + base + QStringLiteral(".ini");
 }
 
+namespace {
+
+// The design's face, where it is missing, is replaced by a narrow one of
+// about its width, so that the labels' texts fit their boxes.
+void AddFontSubstitutes() {
+    static const bool added = [] {
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
+                                                             QStringLiteral("Liberation Sans Narrow"),
+                                                             QStringLiteral("Arial Narrow")});
+        return true;
+    }();
+    (void)added;
+}
+
+}  // namespace
+
 TfrmMain::TfrmMain(TMainOptions AOptions, QWidget* AParent)
     : QWidget(AParent), ui(std::make_unique<Ui::TfrmMain>()), FOptions(std::move(AOptions)) {
     if (FOptions.SettingsFileName.isEmpty()) FOptions.SettingsFileName = DefaultSettingsFileName();
     if (!FOptions.Dialogs) FOptions.Dialogs = std::make_shared<TQtDialogs>();
+    AddFontSubstitutes();
     ui->setupUi(this);
     FPaneRightMargin = width() - ui->imGlyph->geometry().right() - 1;
     FPaneBottomMargin = height() - ui->imGlyph->geometry().bottom() - 1;

@@ -26,6 +26,23 @@ private:
     QWidget* FWidget;
 };
 
+// A list entry as the list can draw it on one line: control characters,
+// which the shape list holds for shapes such as 10 (line feed), show as
+// their visible pictures, and line separators as the replacement sign.
+QString ShownEntry(const std::u16string& AEntry) {
+    QString shown = QString::fromStdU16String(AEntry);
+    for (QChar& c : shown) {
+        const char16_t code = c.unicode();
+        if (code < 0x20)
+            c = QChar(static_cast<char16_t>(0x2400 + code));
+        else if (code == 0x7F)
+            c = QChar(static_cast<char16_t>(0x2421));
+        else if (code == 0x85 || code == 0x2028 || code == 0x2029)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
 QStringList ToStringList(const std::vector<std::u16string>& ALines) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(ALines.size()));
@@ -63,7 +80,8 @@ void TfrmMain::LoadFont() {
 }
 
 void TfrmMain::FillShapeList() {
-    const QStringList entries = ToStringList(shxfont::ShapeListEntries(shxfont::CurrentFont()));
+    QStringList entries;
+    for (const std::u16string& entry : shxfont::ShapeListEntries(shxfont::CurrentFont())) entries.append(ShownEntry(entry));
     TUpdateGuard guard(ui->cbShapeNum);
     ui->cbShapeNum->clear();
     ui->cbShapeNum->addItems(entries);

@@ -75,9 +75,25 @@ TEST_F(WindowFonts, AShapeLibraryIsShownAsAShapeFile) {
     RememberFont(FontsDir(), "lib.shx");
     auto window = OpenWindow();
     EXPECT_EQ(Items(ShapeNums(*window)),
-              QStringList({QString::fromUtf8("0 \x01[1 0x0001] box"), QString::fromUtf8("1 \x02[2 0x0002] dot")}));
+              QStringList({QString::fromUtf8("0 ␁[1 0x0001] box"), QString::fromUtf8("1 ␂[2 0x0002] dot")}));
     EXPECT_EQ(Panel(*window), QStringList({"Файл форм", "FontKind: Формы", "Above: 10", "Below: 3", "Modes: 0"}));
     EXPECT_EQ(window->windowTitle(), Caption(path));
+}
+
+TEST_F(WindowFonts, ControlCharactersShowAsPicturesSoEveryEntryStaysOnOneLine) {
+    WriteFont("ctl.shx", testsupport::BuildShx(testsupport::TLayout::Shapes10, {
+        testsupport::HeaderShape("ctl", {10, 3, 0, 0}),   // *0,4,ctl / 10,3,0,0
+        Shape(10, "lf", {2, 0x8C, 0}),                    // *10,3,lf / 2,08C,0
+        Shape(127, "del", {0}),                           // *127,1,del / 0
+        Shape(0x2028, "ls", {0}),                         // *02028,1,ls / 0
+        Shape(0x2029, "tab\tname", {0}),                 // *02029,1,tab<TAB>name / 0
+    }));
+    RememberFont(FontsDir(), "ctl.shx");
+    auto window = OpenWindow();
+    EXPECT_EQ(Items(ShapeNums(*window)), QStringList({QString::fromUtf8("0 ␊[  10 0x000A] lf"),
+                                                      QString::fromUtf8("1 ␡[ 127 0x007F] del"),
+                                                      QString::fromUtf8("2 \uFFFD[8232 0x2028] ls"),
+                                                      QString::fromUtf8("3 \uFFFD[8233 0x2029] tab␉name")}));
 }
 
 TEST_F(WindowFonts, AFontOfOnlyItsHeaderLoadsWithAnEmptyShapeList) {
