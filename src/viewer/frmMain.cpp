@@ -25,13 +25,16 @@ QString DefaultSettingsFileName() {
 
 namespace {
 
-// The design's face, where it is missing, is replaced by a narrow one of
-// about its width, so that the labels' texts fit their boxes.
+// Where the design's faces are missing they are replaced by faces of
+// about their widths, so that the labels' texts fit their boxes, with
+// monospaced ones that also draw the control pictures of the shape list.
 void AddFontSubstitutes() {
     static const bool added = [] {
         QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
                                                              QStringLiteral("Liberation Sans Narrow"),
                                                              QStringLiteral("Arial Narrow")});
+        QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                                   {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
         return true;
     }();
     (void)added;
