@@ -31,6 +31,13 @@ std::string LineBreakFont() {
     });
 }
 
+// Points as "x,y" text, for messages that can be read.
+std::vector<std::string> Points(const std::vector<QPoint>& APoints) {
+    std::vector<std::string> texts;
+    for (const QPoint& p : APoints) texts.push_back(std::to_string(p.x()) + "," + std::to_string(p.y()));
+    return texts;
+}
+
 }  // namespace
 
 class WindowPreview : public WindowTest {
@@ -50,24 +57,20 @@ protected:
     QString Definition(QWidget& AWindow) { return Control<QPlainTextEdit>(AWindow, "memGlyphDef")->toPlainText(); }
 };
 
-// Every pixel of the colour lies on column AX or row AY, and both lines
-// reach across the whole pane.
+// The pane holds the two dotted axes through (AX, AY) on white and nothing
+// else. Each axis starts painted at the pane's edge (column 0, row 0) and
+// paints every other pixel; the vertical one, drawn second, also leaves
+// its gaps white where it crosses the horizontal one.
 void ExpectAxesAt(const QImage& APane, int AX, int AY) {
     ASSERT_FALSE(APane.isNull());
-    int onRow = 0, onColumn = 0;
-    int rowMin = APane.width(), rowMax = -1, columnMin = APane.height(), columnMax = -1;
-    for (const QPoint& p : PixelsOf(APane, kAqua)) {
-        ASSERT_TRUE(p.x() == AX || p.y() == AY) << "aqua at " << p.x() << "," << p.y();
-        if (p.y() == AY) ++onRow, rowMin = std::min(rowMin, p.x()), rowMax = std::max(rowMax, p.x());
-        if (p.x() == AX) ++onColumn, columnMin = std::min(columnMin, p.y()), columnMax = std::max(columnMax, p.y());
+    for (int y = 0; y < APane.height(); ++y) {
+        for (int x = 0; x < APane.width(); ++x) {
+            bool aqua = y == AY && x % 2 == 0;
+            if (x == AX) aqua = y % 2 == 0;
+            const uint32_t expected = aqua ? kAqua : 0xFFFFFF;
+            ASSERT_EQ(APane.pixel(x, y) & 0xFFFFFF, expected) << "at " << x << "," << y;
+        }
     }
-    // Dotted: about every other pixel.
-    EXPECT_GT(onRow, APane.width() / 3);
-    EXPECT_GT(onColumn, APane.height() / 3);
-    EXPECT_LE(rowMin, 1);
-    EXPECT_GE(rowMax, APane.width() - 2);
-    EXPECT_LE(columnMin, 1);
-    EXPECT_GE(columnMax, APane.height() - 2);
 }
 
 TEST_F(WindowPreview, PickingAShapeDrawsItAndShowsItsDefinition) {
@@ -77,13 +80,15 @@ TEST_F(WindowPreview, PickingAShapeDrawsItAndShowsItsDefinition) {
     Pick(Control<QComboBox>(*window, "cbFontNames"), 0);
     Pick(Control<QComboBox>(*window, "cbShapeNum"), 0);
     EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
-    const QImage pane = PaneImage(*window);
-    // Up 8 units from the origin (260, 252), then right 8.
-    EXPECT_EQ(pane.pixel(260, 200) & 0xFFFFFF, kBlack);
-    EXPECT_EQ(pane.pixel(330, 252 - kEight) & 0xFFFFFF, kBlack);
-    for (const QPoint& p : PixelsOf(pane, kBlack))
-        EXPECT_TRUE((p.x() == 260 && p.y() >= 252 - kEight - 1) || (std::abs(p.y() - (252 - kEight)) <= 1 && p.x() >= 260))
-            << p.x() << "," << p.y();
+    // Up 8 units from the origin (260, 252) to row 101, then right 8 to
+    // column 411, each pen move painting its end pixel too.
+    const std::vector<QPoint> black = PixelsOf(PaneImage(*window), kBlack);
+    std::vector<QPoint> expected;
+    for (int y = 0; y < 505; ++y)
+        for (int x = 0; x < 521; ++x)
+            if ((x == 260 && y >= 252 - kEight && y <= 252) || (y == 252 - kEight && x >= 260 && x <= 260 + kEight))
+                expected.emplace_back(x, y);
+    EXPECT_EQ(Points(black), Points(expected));
     EXPECT_EQ(Definition(*window), QStringLiteral("*65,4,uca\n1,084,080,0"));
     EXPECT_EQ(Control<QLineEdit>(*window, "edScale")->text(), QStringLiteral("18.898"));
 }
@@ -101,14 +106,13 @@ TEST_F(WindowPreview, DrawCharWithoutASelectionShowsTheAxesOnly) {
 TEST_F(WindowPreview, TheAxesOfA521By505PaneCrossAtRow252AndColumn260) {
     auto window = OpenDemo();
     ASSERT_EQ(Pane(*window)->size(), QSize(521, 505));
-    ExpectAxesAt(PaneImage(*window), 260, 252);
-    // Everything else is white.
     const QImage pane = PaneImage(*window);
-    for (int y = 0; y < pane.height(); y += 7)
-        for (int x = 0; x < pane.width(); x += 7)
-            if (x != 260 && y != 252) {
-                ASSERT_EQ(pane.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
-            }
+    ExpectAxesAt(pane, 260, 252);
+    // Row 252 from column 0 to 520, column 260 from row 0 to 504.
+    EXPECT_EQ(pane.pixel(0, 252) & 0xFFFFFF, kAqua);
+    EXPECT_EQ(pane.pixel(520, 252) & 0xFFFFFF, kAqua);
+    EXPECT_EQ(pane.pixel(260, 0) & 0xFFFFFF, kAqua);
+    EXPECT_EQ(pane.pixel(260, 504) & 0xFFFFFF, kAqua);
 }
 
 TEST_F(WindowPreview, CtrlClickMovesTheOriginAndTheNextShapeStartsThere) {
@@ -125,8 +129,8 @@ TEST_F(WindowPreview, CtrlClickMovesTheOriginAndTheNextShapeStartsThere) {
 
 TEST_F(WindowPreview, ShiftClickRecentresAndOtherClicksDoNothing) {
     auto window = OpenDemo();
-    ClickPane(*window, Qt::RightButton, Qt::ControlModifier, QPoint(30, 40));  // any button with Ctrl
-    ExpectAxesAt(PaneImage(*window), 30, 40);
+    ClickPane(*window, Qt::RightButton, Qt::ControlModifier, QPoint(31, 41));  // any button with Ctrl
+    ExpectAxesAt(PaneImage(*window), 31, 41);
     const QImage moved = PaneImage(*window);
     for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
         ClickPane(*window, Qt::LeftButton, keys, QPoint(100, 100));
