@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include "Font.h"
 #include "FontFolder.h"
 #include "FontInfo.h"

@@ -39,18 +39,19 @@ TEST_F(WindowSettings, AFreshFileHasTheEightKeysInOrder) {
 }
 
 TEST_F(WindowSettings, ValuesRoundTripVerbatimAndForeignContentStays) {
-    WriteSettings("; my settings\r\n"
-                  "[Main]\r\n"
-                  "OrgY=40\r\n"
-                  "FontsDirPath=D:\\\r\n"
-                  "Colour=blue\r\n"
-                  "TextHeight=2.5\r\n"
-                  "ArcSmoothness=300\r\n"
-                  "MaxStrLen=64\r\n"
-                  "OrgX=30\r\n"
-                  "\r\n"
-                  "[Other]\r\n"
-                  "OrgX=1\r\n");
+    const std::string main = "; my settings\r\n"
+                             "[Main]\r\n"
+                             "OrgY=40\r\n"
+                             "FontsDirPath=D:\\\r\n"
+                             "Colour=blue\r\n"
+                             "TextHeight=2.5\r\n"
+                             "ArcSmoothness=300\r\n"
+                             "MaxStrLen=64\r\n"
+                             "OrgX=30\r\n";
+    const std::string other = "\r\n"
+                              "[Other]\r\n"
+                              "OrgX=1\r\n";
+    WriteSettings(main + other);
     {
         auto window = OpenWindow();
         EXPECT_EQ(Control<QLineEdit>(*window, "edFontsDirPath")->text(), QStringLiteral("D:\\"));
@@ -63,20 +64,9 @@ TEST_F(WindowSettings, ValuesRoundTripVerbatimAndForeignContentStays) {
         EXPECT_EQ(pane.pixel(30, 40) & 0xFFFFFF, 0x00FFFFu);
         for (const QPoint& p : PixelsOf(pane, 0x00FFFF)) EXPECT_TRUE(p.x() == 30 || p.y() == 40);
     }
-    EXPECT_EQ(SettingsText(), "; my settings\r\n"
-                              "[Main]\r\n"
-                              "OrgY=40\r\n"
-                              "FontsDirPath=D:\\\r\n"
-                              "Colour=blue\r\n"
-                              "TextHeight=2.5\r\n"
-                              "ArcSmoothness=300\r\n"
-                              "MaxStrLen=64\r\n"
-                              "OrgX=30\r\n"
-                              "FontFileName=\r\n"
-                              "ShapeIndex=-1\r\n"
-                              "\r\n"
-                              "[Other]\r\n"
-                              "OrgX=1\r\n");
+    // Every key stays where it stood, values as written (ArcSmoothness
+    // applied: 300 is in range); the two missing keys join the section.
+    EXPECT_EQ(SettingsText(), main + "FontFileName=\r\nShapeIndex=-1\r\n" + other);
 }
 
 TEST_F(WindowSettings, AFolderWithoutTrailingSlashIsUsedAsItStands) {
