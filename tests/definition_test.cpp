@@ -44,7 +44,7 @@ std::string Repeat(const std::string& AText, int ACount) {
 
 TBytes Times(uint8_t AByte, int ACount, TBytes ATail) {
     TBytes bytes(static_cast<size_t>(ACount), AByte);
-    bytes.insert(bytes.end(), ATail.begin(), ATail.end());
+    for (uint8_t byte : ATail) bytes.push_back(byte);
     return bytes;
 }
 

@@ -125,7 +125,7 @@ TShpReadResult TShpParser::Run() {
         start = end + (crlf ? 2 : 1);
     }
     if (FInDefinition) FinishDefinition();
-    if (FDefinitions == 0) Fail(1, msg::ShpNoDefinitions);
+    if (FDefinitions == 0) FailAt(1, 1, msg::ShpNoDefinitions);
     return {std::move(FFont), std::move(FWarnings)};
 }
 
@@ -244,7 +244,9 @@ TNumber TShpParser::ParseNumber(std::string_view ALine, size_t& APos) const {
         if (number.Magnitude < kNumberCap) number.Magnitude = number.Magnitude * base + static_cast<uint32_t>(digit);
     }
     number.Text = ALine.substr(start, APos - start);
-    if (APos < ALine.size() && !IsBlank(ALine[APos]) && ALine[APos] != ',' && ALine[APos] != ')' && ALine[APos] != ';')
+    // A '(' right after a number is left to the caller, which reports the
+    // missing comma.
+    if (APos < ALine.size() && !IsBlank(ALine[APos]) && std::string_view(",();").find(ALine[APos]) == std::string_view::npos)
         FailUnexpected(ALine, APos);
     return number;
 }
