@@ -1,0 +1,39 @@
+// The program: vellumark [PATH], where PATH is a folder of .shx files or
+// one .shx file to open in place of the remembered folder and font.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+#include "Font.h"
+#include "ViewerTexts.h"
+#include "frmMain.h"
+
+int main(int argc, char* argv[]) {
+    // The font unit's objects exist before the window and outlive it.
+    shxfont::PositionStack();
+    shxfont::CurrentFont();
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(viewer::texts::ApplicationTitle));
+    QApplication::setApplicationVersion(QStringLiteral(VELLUMARK_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(viewer::texts::ApplicationTitle));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("PATH"), QString::fromUtf8(viewer::texts::PathArgumentHelp),
+                                 QStringLiteral("[PATH]"));
+    parser.process(application);
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() > 1) {
+        std::fprintf(stderr, "%s\n", viewer::texts::UsageText);
+        return 2;
+    }
+
+    viewer::TMainOptions options;
+    if (!paths.isEmpty()) options.OpenPath = paths.constFirst();
+    viewer::TfrmMain frmMain(options);
+    frmMain.show();
+    return application.exec();
+}

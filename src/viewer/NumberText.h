@@ -1,0 +1,32 @@
+// Numbers as the window shows and reads them: the user's locale decimal
+// separator and no thousands separators in the edit boxes, a plain "." in
+// the settings file.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace viewer {
+
+// "0": plain decimal digits.
+QString FormatInteger(long long AValue);
+// "0.0##": at least one and at most three decimals, rounded to three.
+QString FormatFloat(double AValue);
+
+// An integer typed in a box. A number too large for 64 bits is still a
+// number and comes back as the nearest 64-bit value; text that is no
+// number gives nullopt.
+std::optional<long long> ParseInteger(const QString& AText);
+
+// A decimal number with the locale's separator or a ".", optionally with
+// an exponent. Text that is no number, and numbers too large for a double
+// (infinities, NaN), give nullopt.
+std::optional<double> ParseFloat(const QString& AText);
+
+// The settings file's form of a double: up to 15 significant digits, "."
+// as the separator, no trailing zeros (50 as "50", 2.5 as "2.5").
+std::string SettingsFloatText(double AValue);
+
+}  // namespace viewer

@@ -1,0 +1,30 @@
+#include "ViewerDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ViewerTexts.h"
+
+namespace viewer {
+
+void TQtDialogs::ShowError(QWidget* AOwner, const QString& AMessage) {
+    QMessageBox::critical(AOwner, QString::fromUtf8(texts::ApplicationTitle), AMessage);
+}
+
+std::optional<QString> TQtDialogs::SelectFolder(QWidget* AOwner, const QString& APrompt, const QString& AStartFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(AOwner, APrompt, AStartFolder, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> TQtDialogs::SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) {
+    QFileDialog dialog(AOwner, QString(), ARequest.Directory, ARequest.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(ARequest.DefaultSuffix);
+    dialog.selectFile(ARequest.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace viewer

@@ -1,0 +1,44 @@
+// The window's modal boxes behind one interface, so that tests can answer
+// them without a modal window: the error box, the folder picker and the
+// save dialog.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace viewer {
+
+// What the save dialog is asked to show.
+struct TSaveFileRequest {
+    QString Filter;         // one entry: "description (pattern)"
+    QString DefaultSuffix;  // added to a name typed without one
+    QString Directory;      // the folder it opens in
+    QString FileName;       // the name it proposes, without folder
+};
+
+class TViewerDialogs {
+public:
+    virtual ~TViewerDialogs() = default;
+
+    virtual void ShowError(QWidget* AOwner, const QString& AMessage) = 0;
+    // The folder chosen, or nullopt when the user cancels. AStartFolder is
+    // empty when the current folder does not exist.
+    virtual std::optional<QString> SelectFolder(QWidget* AOwner, const QString& APrompt,
+                                                const QString& AStartFolder) = 0;
+    // The file chosen, or nullopt when the user cancels. Replacing an
+    // existing file is confirmed inside the dialog.
+    virtual std::optional<QString> SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) = 0;
+};
+
+// The system's dialogs.
+class TQtDialogs : public TViewerDialogs {
+public:
+    void ShowError(QWidget* AOwner, const QString& AMessage) override;
+    std::optional<QString> SelectFolder(QWidget* AOwner, const QString& APrompt, const QString& AStartFolder) override;
+    std::optional<QString> SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) override;
+};
+
+}  // namespace viewer

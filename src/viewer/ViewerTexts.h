@@ -1,0 +1,22 @@
+// The window's own texts: its title, prompts, dialog filter and messages.
+#pragma once
+
+namespace viewer::texts {
+
+inline constexpr const char* ApplicationTitle = "Vellumark";
+// "%s - %s": the title and the full path of the loaded font.
+inline constexpr const char* CaptionFormat = "%1 - %2";
+
+inline constexpr const char* SelectFolderPrompt = "Выберите папку:";
+
+// The save dialog's filter: "description|pattern" pairs, here one entry.
+inline constexpr const char* ShpFilter = "Файлы описания форм AutoCAD (*.shp)|*.shp";
+inline constexpr const char* ShpDefaultSuffix = "shp";
+
+// The settings file, when it cannot be written; %s is its path.
+inline constexpr const char* UnableToWrite = "Unable to write to %s";
+
+inline constexpr const char* UsageText = "Usage: vellumark [PATH]";
+inline constexpr const char* PathArgumentHelp = "A folder of .shx files, or one .shx file, to open instead of the remembered one.";
+
+}  // namespace viewer::texts

@@ -1,0 +1,102 @@
+// The main window: the font folder and list, the font information, the
+// settings boxes, the preview pane and its commands.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "ViewerDialogs.h"
+
+namespace Ui {
+class TfrmMain;
+}
+
+namespace viewer {
+
+struct TMainOptions {
+    // The settings file; empty means the executable's path with ".ini".
+    QString SettingsFileName;
+    // A folder or a .shx file to open in place of the remembered folder
+    // and font; empty opens the remembered ones.
+    QString OpenPath;
+    // The boxes the window shows; null means the system's own.
+    std::shared_ptr<TViewerDialogs> Dialogs;
+    // Pixels per inch behind the scale; 0 means the screen's.
+    int PixelsPerInch = 0;
+};
+
+// The settings file of the running program: its executable's path with
+// the extension replaced by ".ini".
+QString DefaultSettingsFileName();
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(TMainOptions AOptions = {}, QWidget* AParent = nullptr);
+    ~TfrmMain() override;
+
+    const QString& SettingsFileName() const { return FOptions.SettingsFileName; }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    // The drawing step handed to the preview.
+    using TDrawProc = void (TfrmMain::*)(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
+
+    // ---- creation, destruction, events (frmMain.cpp) ----
+    void FormCreate();
+    void FormDestroy();
+    void ConnectEvents();
+    template <class TStep>
+    void Guarded(TStep&& AStep);
+    void ShowError(const QString& AMessage);
+    void OpenCommandLinePath();
+
+    // ---- settings (frmMainSettings.cpp) ----
+    void LoadSettings();
+    void SaveSettings();
+    void ApplySettings();
+
+    // ---- font folder, font list, font information (frmMainFonts.cpp) ----
+    void FillFontNames();
+    void LoadFont();
+    void FillShapeList();
+    void ShowFontInfo(const std::vector<std::u16string>& ALines);
+    void cbFontNamesChange();
+    void btnSelFontsDirPathClick();
+
+    // ---- preview and commands (frmMainPreview.cpp) ----
+    void RenderGlyph(TDrawProc ADrawProc);
+    void DrawAxes(shxfont::TCanvas& ACanvas, int AWidth, int AHeight);
+    void DrawBounds(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
+    void DrawSelectedShape(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
+    void DrawSampleText(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
+    void cbShapeNumClick();
+    void btnDrawCharClick();
+    void btnDrawTextClick();
+    void imGlyphMouseDown(Qt::KeyboardModifiers AShift, int AX, int AY);
+    void btnExportShpClick();
+    int PixelsPerInch() const;
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    TMainOptions FOptions;
+    // The pane keeps these distances to the window's right and bottom edges.
+    int FPaneRightMargin = 0;
+    int FPaneBottomMargin = 0;
+
+    QString FFontsDirPath;
+    QString FFontFileName;
+    int FShapeIndex = 0;
+    int FOrgX = 0;
+    int FOrgY = 0;
+};
+
+}  // namespace viewer
