@@ -1,0 +1,174 @@
+// check PATH...: a sweep over fonts. For every .shx file (folders are
+// searched, subfolders included) it loads the font, measures and renders
+// every shape at smoothness 8 and 20000, writes every definition, exports
+// the font and reads the export back, and prints one line per file and a
+// summary. The program's own messages are results; anything else, or a
+// round trip that differs, makes the exit status 1.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "Errors.h"
+#include "Font.h"
+#include "RasterCanvas.h"
+#include "ShpReader.h"
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using shxfont::EShxError;
+using shxfont::TShxFont;
+
+struct TFileReport {
+    int Shapes = 0;
+    std::map<std::string, int> Failures;  // the program's own messages, counted
+    std::vector<std::string> Faults;      // anything else: a fault of ours
+};
+
+bool IsShx(const fs::path& APath) {
+    std::string extension = APath.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".shx";
+}
+
+std::vector<fs::path> CollectFonts(const std::vector<std::string>& APaths, std::vector<std::string>& AMissing) {
+    std::vector<fs::path> fonts;
+    for (const std::string& path : APaths) {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            std::vector<fs::path> found;
+            for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+                if (it->is_regular_file(ec) && IsShx(it->path())) found.push_back(it->path());
+            std::sort(found.begin(), found.end());
+            fonts.insert(fonts.end(), found.begin(), found.end());
+        } else if (fs::exists(path, ec)) {
+            fonts.emplace_back(path);
+        } else {
+            AMissing.push_back(path);
+        }
+    }
+    return fonts;
+}
+
+// Runs one step; the program's own message is counted, anything else is a fault.
+template <typename TStep>
+void Step(TFileReport& AReport, const char* AWhat, TStep AStep) {
+    try {
+        AStep();
+    } catch (const EShxError& e) {
+        ++AReport.Failures[e.what()];
+    } catch (const std::exception& e) {
+        AReport.Faults.push_back(std::string(AWhat) + ": " + e.what());
+    }
+}
+
+void DrawEveryShape(TShxFont& AFont, TFileReport& AReport) {
+    shxfont::TRasterBitmap bitmap(521, 505);
+    const shxfont::TMapInfo map{521, 505, 521, -505, 260, 252};
+    AFont.SetTextHeight(50.0);
+    for (int smoothness : {8, 20000}) {
+        AFont.SetArcSmoothness(smoothness);
+        for (int i = 0; i < AFont.Count(); ++i) {
+            const uint16_t number = AFont.GetShape(i)->Number();
+            Step(AReport, "measure", [&] { AFont.DrawChar(nullptr, number, 0, 0, map); });
+            Step(AReport, "render", [&] { AFont.DrawChar(&bitmap, number, 0, 0, map); });
+        }
+    }
+}
+
+// The export read back must give the same shapes; where code bytes differ
+// only in what the text leaves out, the text exported again is the same.
+void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
+    const std::string text = AFont.GetShpFileText();
+    const shxfont::TShpReadResult back = shxfont::ReadShpText(text);
+    const TShxFont& copy = *back.Font;
+    bool same = copy.Count() == AFont.Count() && copy.FontKind() == AFont.FontKind() &&
+                copy.FontName() == AFont.FontName() && copy.Above() == AFont.Above() &&
+                copy.Below() == AFont.Below() && copy.Modes() == AFont.Modes();
+    bool sameBytes = same;
+    for (int i = 0; same && i < AFont.Count(); ++i) {
+        const shxfont::TShxShape& a = *AFont.GetShape(i);
+        const shxfont::TShxShape& b = *copy.GetShape(i);
+        same = a.Number() == b.Number() && a.Name() == b.Name() && a.GlyphLength() == b.GlyphLength();
+        for (int k = 0; same && sameBytes && k < a.GlyphLength(); ++k) sameBytes = a.GetGlyph(k) == b.GetGlyph(k);
+    }
+    if (same && !sameBytes) {
+        back.Font->SetMaxStrLen(AFont.MaxStrLen());
+        same = back.Font->GetShpFileText() == text;
+    }
+    if (!same) AReport.Faults.push_back("the exported .shp reads back to another font");
+}
+
+TFileReport CheckFont(const fs::path& APath) {
+    TFileReport report;
+    TShxFont font;
+    bool loaded = false;
+    Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string()); });
+    if (!loaded) return report;
+    report.Shapes = font.Count();
+    DrawEveryShape(font, report);
+    bool written = true;
+    for (int i = 0; i < font.Count(); ++i) {
+        bool done = false;
+        Step(report, "definition", [&] {
+            font.GetShape(i)->GetGlyphDefinition(font.MaxStrLen());
+            done = true;
+        });
+        written = written && done;
+    }
+    if (written) Step(report, "export", [&] { CheckRoundTrip(font, report); });
+    return report;
+}
+
+std::string Describe(const TFileReport& AReport) {
+    int failures = 0;
+    std::string detail;
+    for (const auto& [message, count] : AReport.Failures) {
+        failures += count;
+        detail += (detail.empty() ? "" : "; ") + message + " x" + std::to_string(count);
+    }
+    std::string line = std::to_string(AReport.Shapes) + " shapes, " + std::to_string(failures) + " failures";
+    if (!detail.empty()) line += " (" + detail + ")";
+    for (const std::string& fault : AReport.Faults) line += "; FAULT " + fault;
+    return line;
+}
+
+int RunCheck(const std::vector<std::string>& AArgs) {
+    if (AArgs.empty()) return UsageError("check takes one or more files or folders");
+    std::vector<std::string> missing;
+    const std::vector<fs::path> fonts = CollectFonts(AArgs, missing);
+    for (const std::string& path : missing) std::fprintf(stderr, "%s: no such file or folder\n", path.c_str());
+    int shapes = 0, failures = 0, faults = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (const fs::path& path : fonts) {
+        const auto start = std::chrono::steady_clock::now();
+        const TFileReport report = CheckFont(path);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        PrintLine(path.string() + ": " + Describe(report) + ", " + std::to_string(static_cast<long>(ms + 0.5)) + " ms");
+        shapes += report.Shapes;
+        for (const auto& entry : report.Failures) failures += entry.second;
+        faults += static_cast<int>(report.Faults.size());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("checked %zu files, %d shapes: %d failures with the program's own messages, %d faults, %.2f s\n",
+                fonts.size(), shapes, failures, faults, seconds);
+    return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
+}
+
+const TRegisterCommand kCheck({"check", "PATH...",
+                               "load, measure, render, define and export every .shx font in the files and folders, "
+                               "and read each export back",
+                               RunCheck});
+
+}  // namespace
+
+}  // namespace cli
