@@ -1,3 +1,4 @@
+#include <QFontDatabase>
 #include "frmMain.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,10 @@ namespace {
 // monospaced ones that also draw the control pictures of the shape list.
 void AddFontSubstitutes() {
     static const bool added = [] {
+        // Debian's fonts-wine ships a free face with Tahoma's metrics, outside
+        // the system's font folders.
+        if (!QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
         QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans Condensed"),
                                                              QStringLiteral("Liberation Sans Narrow"),
                                                              QStringLiteral("Arial Narrow")});
