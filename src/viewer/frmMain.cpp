@@ -1,8 +1,8 @@
-#include <QFontDatabase>
 #include "frmMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFileInfo>
 #include <QFont>
 #include <QMouseEvent>
