@@ -1,8 +1,7 @@
 #include "ShapeCode.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 namespace hershey {
 
@@ -10,22 +9,15 @@ namespace {
 
 // Text lines stay well inside the 128 characters a .shp line may hold.
 constexpr size_t kLineWidth = 72;
-constexpr int kByteLimit = 127;
+// Coordinates of the source lie within ' ' - 'R' and '~' - 'R', -50 to 44,
+// so no displacement between two of them passes 94 in either axis, and
+// every displacement fits a signed byte as it stands.
+constexpr int kByteMin = -128;
+constexpr int kByteMax = 127;
 
-// Pieces of a displacement, each within a signed byte, along the same line.
-std::vector<TPoint> Pieces(int ADx, int ADy) {
-    const int longest = std::max(std::abs(ADx), std::abs(ADy));
-    const int count = std::max(1, (longest + kByteLimit - 1) / kByteLimit);
-    std::vector<TPoint> pieces;
-    TPoint done;
-    for (int k = 1; k <= count; ++k) {
-        // Rounded fractions of the whole, so the pieces add up exactly.
-        const TPoint at{(ADx * k * 2 + count * (ADx < 0 ? -1 : 1)) / (2 * count),
-                        (ADy * k * 2 + count * (ADy < 0 ? -1 : 1)) / (2 * count)};
-        pieces.push_back({at.X - done.X, at.Y - done.Y});
-        done = at;
-    }
-    return pieces;
+void CheckByte(int AValue) {
+    if (AValue < kByteMin || AValue > kByteMax)
+        throw std::runtime_error("displacement " + std::to_string(AValue) + " does not fit a signed byte");
 }
 
 }  // namespace
@@ -41,6 +33,8 @@ void TCodeBuilder::Simple(uint8_t ACode) {
 }
 
 void TCodeBuilder::Pair(int ADx, int ADy) {
+    CheckByte(ADx);
+    CheckByte(ADy);
     FCode.push_back(static_cast<uint8_t>(static_cast<int8_t>(ADx)));
     FCode.push_back(static_cast<uint8_t>(static_cast<int8_t>(ADy)));
     Token("(" + std::to_string(ADx) + "," + std::to_string(ADy) + "),");
@@ -48,19 +42,16 @@ void TCodeBuilder::Pair(int ADx, int ADy) {
 
 void TCodeBuilder::Move(int ADx, int ADy) {
     if (ADx == 0 && ADy == 0) return;
-    for (const TPoint& piece : Pieces(ADx, ADy)) {
-        FCode.push_back(8);
-        Token("8,");
-        Pair(piece.X, piece.Y);
-    }
+    FCode.push_back(8);
+    Token("8,");
+    Pair(ADx, ADy);
 }
 
 void TCodeBuilder::Run(const std::vector<TPoint>& ASteps) {
     FCode.push_back(9);
     Token("9,");
     for (const TPoint& step : ASteps)
-        if (step.X != 0 || step.Y != 0)
-            for (const TPoint& piece : Pieces(step.X, step.Y)) Pair(piece.X, piece.Y);
+        if (step.X != 0 || step.Y != 0) Pair(step.X, step.Y);
     Pair(0, 0);
 }
 

@@ -18,15 +18,15 @@ struct TShapeDef {
     std::vector<std::string> Lines;
 };
 
-// Appends codes and their text together. Displacements too long for one
-// signed byte are cut into pieces along the same line.
+// Appends codes and their text together. A displacement outside a signed
+// byte raises std::runtime_error.
 class TCodeBuilder {
 public:
     explicit TCodeBuilder(bool AUnicode) : FUnicode(AUnicode) {}
 
     void PenUp() { Simple(2); }
     void PenDown() { Simple(1); }
-    // Code 8: one displacement, or several when it is long; none for (0, 0).
+    // Code 8: one displacement; nothing for (0, 0).
     void Move(int ADx, int ADy);
     // Code 9: the displacements of one stroke, ended by (0, 0). Zero steps
     // are left out, since (0, 0) would end the run.
