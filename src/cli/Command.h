@@ -2,6 +2,7 @@
 // registers itself here at start-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,21 @@ int Failure(const std::string& AMessage);
 
 // Writes UTF-8 text to stdout as it stands.
 void PrintLine(const std::string& AUtf8);
+
+// Takes "--max-str-len N" out of AArgs, N a decimal number; numbers above
+// 255 give 255, and the font brings every value into 8..128. Returns false
+// when N is missing or malformed; AValue stays as it is without the option.
+inline bool TakeMaxStrLen(std::vector<std::string>& AArgs, uint8_t& AValue) {
+    for (size_t i = 0; i < AArgs.size(); ++i) {
+        if (AArgs[i] != "--max-str-len") continue;
+        if (i + 1 == AArgs.size()) return false;
+        const std::string& text = AArgs[i + 1];
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        AValue = static_cast<uint8_t>(text.size() > 3 || std::stoi(text) > 255 ? 255 : std::stoi(text));
+        AArgs.erase(AArgs.begin() + static_cast<std::ptrdiff_t>(i), AArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
+}
 
 }  // namespace cli

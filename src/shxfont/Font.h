@@ -87,8 +87,13 @@ public:
     void DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale);
 
     // ---- definition text (Definition.cpp) ----
-    // The shape as .shp definition text, lines separated by CR LF.
+    // The shape as .shp definition text, lines separated by CR LF: the head
+    // line, then the code bytes wrapped by a budget of AMaxStrLen (clamped
+    // to 8..128) code bytes per line. Raises EShxError on a multi-byte code
+    // cut off by the end of the bytes.
     std::u16string GetGlyphDefinition(uint8_t AMaxStrLen);
+    // Clears the 16 flags, then marks the special codes used in code
+    // position and, in element 15, vector bytes.
     void GetIncludedCodes(TCodeArray* ACodes);
 
 private:
@@ -100,6 +105,12 @@ private:
     void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
     void PlotPoint(TCanvas* ACanvas);
     void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
+
+    // ---- definition text (Definition.cpp) ----
+    // GetGlyphDefinition appending to AOut; the 8-bit form writes the name
+    // encoded back to 8-bit text, as a .shp file holds it.
+    void AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen);
+    void AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen);
 
     TShxFont* FFont;
     uint16_t FNumber;
@@ -176,7 +187,11 @@ public:
     bool LoadFromFile(const std::string& AFileName);
 
     // ---- .shp writer (ShpWriter.cpp) ----
+    // Writes the font as .shp source text. A font without shapes writes
+    // nothing; otherwise the file is replaced only once all is written.
     void ExportToShpFile(const std::string& AFileName);
+    // The bytes ExportToShpFile writes: 8-bit text with CR LF line ends.
+    std::string GetShpFileText();
 
     // ---- .shx writer (ShxWriter.cpp) ----
     // Compiles the font into a .shx file in the layout of its FontKind,

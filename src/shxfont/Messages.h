@@ -26,6 +26,33 @@ inline constexpr const char* UnexpectedSpecialCode = "Unexpected Special Code: [
 inline constexpr const char* UnexpectedEndOfGlyph = "Unexpected End of Glyph: [%d, %d]!";
 inline constexpr const char* SubshapeNestingTooDeep = "Subshape Nesting Too Deep: [%d, %d]!";
 
+// Command-line tools
+inline constexpr const char* ShapeNotFound = "Shape %d not found!";
+inline constexpr const char* NothingToExport = "The font holds no shapes: nothing written!";
+
+// Files written whole (path, the system's error text)
+inline constexpr const char* ErrorWritingFile = "Error Writing File \"%s\": %s!";
+
+inline constexpr const char* ErrorReadingTextFile = "Error Reading File \"%s\": %s!";
+
+// The .shp reader: the place, then what is wrong there
+inline constexpr const char* ShpErrorAt = "Line %d, column %d: %s";
+inline constexpr const char* ShpNoDefinitions = "no shape definition found";
+inline constexpr const char* ShpCodeBeforeHead = "code bytes before the first shape's head line";
+inline constexpr const char* ShpHeadNumberExpected = "a shape number or UNIFONT expected";
+inline constexpr const char* ShpUnifontNotFirst = "the UNIFONT header must be the first definition";
+inline constexpr const char* ShpNumberExpected = "a number expected";
+inline constexpr const char* ShpCommaExpected = "',' expected";
+inline constexpr const char* ShpUnexpectedChar = "unexpected character '%s'";
+inline constexpr const char* ShpValueOutOfRange = "%s is outside %d..%d";
+inline constexpr const char* ShpNestedGroup = "'(' inside a group";
+inline constexpr const char* ShpCloseWithoutOpen = "')' without '('";
+inline constexpr const char* ShpGroupNotClosed = "'(' not closed";
+inline constexpr const char* ShpRecordTooLong = "the shape's record exceeds 65535 bytes";
+inline constexpr const char* ShpHeaderTooShort = "the header holds %d bytes, at least %d needed";
+// Warning: the head line's byte count differs from the bytes that follow
+inline constexpr const char* ShpBytesCountDiffers = "Line %d: shape %d declares %d bytes, %d follow";
+
 // Floating-point errors, raised where the arithmetic would produce them
 inline constexpr const char* FloatDivisionByZero = "Floating point division by zero";
 inline constexpr const char* FloatInvalidOperation = "Invalid floating point operation";

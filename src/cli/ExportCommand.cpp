@@ -1,0 +1,31 @@
+// export FILE OUT.shp: the whole font as .shp source text.
+#include "Command.h"
+#include "Font.h"
+#include "Messages.h"
+
+namespace cli {
+
+namespace {
+
+int RunExport(const std::vector<std::string>& AArgs) {
+    std::vector<std::string> args = AArgs;
+    shxfont::TShxFont font;
+    uint8_t budget = font.MaxStrLen();
+    if (!TakeMaxStrLen(args, budget)) return UsageError("--max-str-len needs a number");
+    if (args.size() != 2) return UsageError("export takes FILE and OUT.shp");
+    font.LoadFromFile(args[0]);
+    font.SetMaxStrLen(budget);
+    // The export itself writes nothing for a font without shapes; a caller
+    // expecting the file needs to hear so.
+    if (font.Count() == 0) return Failure(shxfont::msg::NothingToExport);
+    font.ExportToShpFile(args[1]);
+    return kExitOk;
+}
+
+const TRegisterCommand kExport({"export", "FILE OUT.shp [--max-str-len N]",
+                                "write a .shx file's font as .shp source text (lines of N code bytes, default 10)",
+                                RunExport});
+
+}  // namespace
+
+}  // namespace cli

@@ -1,0 +1,261 @@
+// A shape's code bytes written back as .shp definition text, and the survey
+// of the special codes a shape uses.
+#include "Definition.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "CodeTable.h"
+#include "Errors.h"
+#include "Font.h"
+#include "Messages.h"
+#include "Text.h"
+
+namespace shxfont {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// One token built in place, so that a token costs one append to the text
+// and no formatting call.
+class TToken {
+public:
+    TToken& Dec(int AValue) {
+        FLength = static_cast<size_t>(std::to_chars(FBuffer + FLength, FBuffer + sizeof FBuffer, AValue).ptr - FBuffer);
+        return *this;
+    }
+    TToken& Signed(uint8_t AByte) { return Dec(static_cast<int8_t>(AByte)); }
+    TToken& Hex(unsigned AValue, int ADigits) {
+        for (int shift = 4 * (ADigits - 1); shift >= 0; shift -= 4) FBuffer[FLength++] = kHexDigits[(AValue >> shift) & 0xF];
+        return *this;
+    }
+    TToken& Text(const char* AText) {
+        while (*AText) FBuffer[FLength++] = *AText++;
+        return *this;
+    }
+    TToken& Octant(uint8_t AByte) {
+        if (AByte & 0x80) FBuffer[FLength++] = '-';
+        FBuffer[FLength++] = '0';
+        return Hex((AByte & 0x70) >> 4, 1).Hex(AByte & 0x07, 1);
+    }
+    const char* begin() const { return FBuffer; }
+    const char* end() const { return FBuffer + FLength; }
+
+private:
+    // The longest token, code 11 with five arguments, takes 27 characters.
+    char FBuffer[48];
+    size_t FLength = 0;
+};
+
+[[noreturn]] void RaiseUnexpectedCode(const uint8_t* AGlyph, int APosition, int AHigh) {
+    RaiseError(msg::UnexpectedSpecialCode, APosition, AGlyph[APosition], AHigh);
+}
+
+// Code 9: the pairs after the code byte at AIndex, the (0, 0) pair
+// included. Returns the index of that pair's second byte. Every pair must
+// end before the last byte, which belongs to the end code.
+template <typename TOnPair>
+int WalkPairs(const uint8_t* AGlyph, int AIndex, int AHigh, TOnPair AOnPair) {
+    for (int q = AIndex + 2;; q += 2) {
+        if (q >= AHigh) RaiseUnexpectedCode(AGlyph, q - 2, AHigh);
+        AOnPair(AGlyph[q - 1], AGlyph[q]);
+        if (AGlyph[q - 1] == 0 && AGlyph[q] == 0) return q;
+    }
+}
+
+// Code 13: the entries after the code byte at AIndex, then the (0, 0) end
+// pair. Returns the index of the end pair's second byte. An entry may reach
+// the last byte; the end pair is tested like an entry, so it needs one
+// byte after it.
+template <typename TOnEntry, typename TOnEnd>
+int WalkBulges(const uint8_t* AGlyph, int AIndex, int AHigh, TOnEntry AOnEntry, TOnEnd AOnEnd) {
+    for (int q = AIndex + 3;; q += 3) {
+        if (q > AHigh) RaiseUnexpectedCode(AGlyph, q - 3, AHigh);
+        if (AGlyph[q - 2] == 0 && AGlyph[q - 1] == 0) {
+            AOnEnd();
+            return q - 1;
+        }
+        AOnEntry(AGlyph[q - 2], AGlyph[q - 1], AGlyph[q]);
+    }
+}
+
+void AppendName(std::u16string& AOut, const std::u16string& AName) { AOut += AName; }
+void AppendName(std::string& AOut, const std::u16string& AName) { AOut += EncodeAnsi(AName); }
+
+// Writes the code bytes as tokens and wraps the lines by a budget counted
+// in code bytes. Codes 9 and 13 count their sequences differently; both
+// ways are kept, since they decide where existing texts break.
+template <typename TString>
+class TDefinitionWriter {
+public:
+    TDefinitionWriter(TString& AOut, const uint8_t* AGlyph, int AHigh, unsigned ABudget, bool AUniFont)
+        : FOut(AOut), FGlyph(AGlyph), FHigh(AHigh), FBudget(ABudget), FUniFont(AUniFont) {}
+
+    void WriteCodes() {
+        for (int i = 0; i <= FHigh; ++i) {
+            i = WriteCode(i);
+            Count(1);
+        }
+    }
+
+private:
+    // Writes the code at AIndex; returns the index of its last byte.
+    int WriteCode(int AIndex) {
+        const uint8_t code = FGlyph[AIndex];
+        if (code >= scFirstVector) {
+            Put(TToken().Text("0").Hex(code, 2).Text(","));
+            return AIndex;
+        }
+        switch (code) {
+            case scEnd:
+                // An inner 0 keeps its comma: a bare 0 would run into the
+                // next token and read back as other bytes.
+                Put(TToken().Text(AIndex < FHigh ? "0," : "0"));
+                return AIndex;
+            case scDisplacements: return WritePairs(AIndex);
+            case scBulgeArcs: return WriteBulges(AIndex);
+            default: return WriteFixed(AIndex, code);
+        }
+    }
+
+    int WriteFixed(int AIndex, uint8_t ACode) {
+        const int args = CodeArgBytes(ACode, FUniFont);
+        if (args > 0 && AIndex + args >= FHigh) RaiseUnexpectedCode(FGlyph, AIndex, FHigh);
+        const uint8_t* arg = FGlyph + AIndex + 1;
+        TToken token;
+        token.Dec(ACode).Text(",");
+        if (ACode == scSubshape && FUniFont) {
+            token.Text("0").Hex(arg[0] * 256u + arg[1], 4).Text(",");
+        } else if (args > 0) {
+            // 3, 4 and 7 write their byte bare; 8, 10, 11 and 12 a group.
+            const bool group = ACode == scDisplacement || ACode >= scOctantArc;
+            const bool isSigned = ACode == scDisplacement || ACode == scBulgeArc;
+            const bool octantLast = ACode == scOctantArc || ACode == scFractionalArc;
+            if (group) token.Text("(");
+            for (int a = 0; a < args; ++a) {
+                if (a > 0) token.Text(",");
+                if (octantLast && a == args - 1)
+                    token.Octant(arg[a]);
+                else
+                    isSigned ? token.Signed(arg[a]) : token.Dec(arg[a]);
+            }
+            token.Text(group ? ")," : ",");
+        }
+        Put(token);
+        FCount += static_cast<unsigned>(args);
+        return AIndex + args;
+    }
+
+    // Code 9 counts its code byte and tests the budget after each pair.
+    int WritePairs(int AIndex) {
+        Put(TToken().Text("9,"));
+        FCount += 1;
+        return WalkPairs(FGlyph, AIndex, FHigh, [this](uint8_t ADx, uint8_t ADy) {
+            Put(TToken().Text("(").Signed(ADx).Text(",").Signed(ADy).Text("),"));
+            Count(2);
+        });
+    }
+
+    // Code 13 does not count its code byte, tests the budget before an
+    // entry's 3 is added and does not count the end pair.
+    int WriteBulges(int AIndex) {
+        Put(TToken().Text("13,"));
+        return WalkBulges(
+            FGlyph, AIndex, FHigh,
+            [this](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+                Put(TToken().Text("(").Signed(ADx).Text(",").Signed(ADy).Text(",").Signed(ABulge).Text("),"));
+                if (FCount > FBudget) Break();
+                FCount += 3;
+            },
+            [this] { Put(TToken().Text("(0,0),")); });
+    }
+
+    void Put(const TToken& AToken) { FOut.append(AToken.begin(), AToken.end()); }
+    void Count(unsigned ASteps) {
+        FCount += ASteps;
+        if (FCount > FBudget) Break();
+    }
+    void Break() {
+        FOut += '\r';
+        FOut += '\n';
+        FCount = 0;
+    }
+
+    TString& FOut;
+    const uint8_t* FGlyph;
+    int FHigh;
+    unsigned FBudget;
+    bool FUniFont;
+    unsigned FCount = 0;  // code bytes on the current line
+};
+
+template <typename TString>
+void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t AMaxStrLen) {
+    const TToken head = TToken().Text("*").Dec(AShape.Number()).Text(",").Dec(AShape.GlyphLength());
+    AOut.append(head.begin(), head.end());
+    if (!AShape.Name().empty()) {
+        AOut += ',';
+        AppendName(AOut, AShape.Name());
+    }
+    AOut += '\r';
+    AOut += '\n';
+    // A record that holds only its name has no code bytes: the head line
+    // is all there is to write.
+    if (AShape.GlyphLength() == 0) return;
+    const bool uniFont = AShape.Font() && AShape.Font()->FontKind() == fkUniFont;
+    const unsigned budget = std::clamp<unsigned>(AMaxStrLen, 8, 128);
+    TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, uniFont).WriteCodes();
+}
+
+}  // namespace
+
+std::string OctantSpecToStr(uint8_t AOctant) {
+    const TToken token = TToken().Octant(AOctant);
+    return std::string(token.begin(), token.end());
+}
+
+void TShxShape::AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) {
+    if (GlyphLength() > 0) FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+    AppendDefinition(AOut, *this, GlyphLength() - 1, AMaxStrLen);
+}
+
+void TShxShape::AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) {
+    if (GlyphLength() > 0) FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+    AppendDefinition(AOut, *this, GlyphLength() - 1, AMaxStrLen);
+}
+
+std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) {
+    // Built aside: on a failure the caller gets the exception only.
+    std::u16string text;
+    text.reserve(16 + Name().size() + 4u * GlyphLength());
+    AppendGlyphDefinition(text, AMaxStrLen);
+    return text;
+}
+
+void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
+    ACodes->fill(false);
+    if (GlyphLength() == 0) return;
+    FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+    const uint8_t* glyph = GlyphData();
+    const int high = FGlyphHighIndex;
+    const bool uniFont = FFont && FFont->FontKind() == fkUniFont;
+    // Fixed-length codes skip their arguments unchecked: the loop condition
+    // alone keeps the scan inside the bytes.
+    for (int i = 0; i <= high; ++i) {
+        const uint8_t code = glyph[i];
+        if (code >= scFirstVector) {
+            (*ACodes)[15] = true;
+            continue;
+        }
+        (*ACodes)[code] = true;
+        if (code == scDisplacements)
+            i = WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {});
+        else if (code == scBulgeArcs)
+            i = WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {});
+        else
+            i += CodeArgBytes(code, uniFont);
+    }
+}
+
+}  // namespace shxfont

@@ -1,0 +1,53 @@
+// The whole font written as .shp source text.
+#include <charconv>
+
+#include "AtomicFile.h"
+#include "Font.h"
+#include "Text.h"
+
+namespace shxfont {
+
+namespace {
+
+void AppendLine(std::string& AOut, std::string_view ALine) {
+    AOut += ALine;
+    AOut += "\r\n";
+}
+
+void AppendNumber(std::string& AOut, unsigned AValue) {
+    char buffer[16];
+    AOut.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, AValue).ptr);
+}
+
+}  // namespace
+
+std::string TShxFont::GetShpFileText() {
+    const bool shapes = FFontKind == fkShpFont;
+    std::string text;
+    text.reserve(64 + FShapes.size() * 64);
+    AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(FFontName));
+    const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
+    for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
+        AppendNumber(text, values[i]);
+        text += ',';
+    }
+    AppendLine(text, "0");
+    // Every definition is one item followed by a line end, its own breaks
+    // included; the empty item after them ends the file.
+    for (const auto& shape : FShapes) {
+        shape->AppendGlyphDefinition(text, FMaxStrLen);
+        text += "\r\n";
+    }
+    AppendLine(text, "");
+    return text;
+}
+
+void TShxFont::ExportToShpFile(const std::string& AFileName) {
+    if (Count() < 1) return;
+    // All text exists before the file is touched: a truncated shape raises
+    // here and leaves any old file alone.
+    const std::string text = GetShpFileText();
+    WriteFileAtomically(AFileName, text);
+}
+
+}  // namespace shxfont
