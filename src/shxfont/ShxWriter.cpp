@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AtomicFile.h"
 #include "Errors.h"
 #include "Messages.h"
 #include "Text.h"
@@ -111,6 +112,12 @@ std::string ShxFileBytes(const TShxFont& AFont, TShxFontKind AKind) {
     if (AKind != fkShpFont && AKind != fkUniFont) RaiseError(msg::ErrorFontKind, static_cast<int>(AKind));
     const std::vector<TRecord> records = CollectRecords(AFont, AKind);
     return AKind == fkShpFont ? ShapesLayout(records) : UnifontLayout(records);
+}
+
+void TShxFont::SaveToShxFile(const std::string& AFileName) const {
+    // All bytes exist before the file is touched: a font the layout cannot
+    // hold leaves an existing file as it was.
+    WriteFileAtomically(AFileName, ShxFileBytes(*this, FFontKind));
 }
 
 }  // namespace shxfont

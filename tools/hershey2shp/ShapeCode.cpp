@@ -37,7 +37,9 @@ void TCodeBuilder::Pair(int ADx, int ADy) {
     CheckByte(ADy);
     FCode.push_back(static_cast<uint8_t>(static_cast<int8_t>(ADx)));
     FCode.push_back(static_cast<uint8_t>(static_cast<int8_t>(ADy)));
-    Token("(" + std::to_string(ADx) + "," + std::to_string(ADy) + "),");
+    char text[16];
+    std::snprintf(text, sizeof text, "(%d,%d),", ADx, ADy);
+    Token(text);
 }
 
 void TCodeBuilder::Move(int ADx, int ADy) {

@@ -27,7 +27,8 @@ std::string HeaderLines(const TFontDef& AFont) {
 }
 
 std::string ShapeText(const TShapeDef& AShape) {
-    std::string text = "*" + std::to_string(AShape.Number) + "," + std::to_string(AShape.Code.size());
+    std::string text = "*";
+    text += std::to_string(AShape.Number) + "," + std::to_string(AShape.Code.size());
     if (!AShape.Name.empty()) text += "," + AShape.Name;
     text += kLineEnd;
     for (const std::string& line : AShape.Lines) text += line + kLineEnd;
