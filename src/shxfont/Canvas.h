@@ -72,8 +72,25 @@ public:
     // Logical to device coordinates under the current mapping.
     double DeviceX(double ALogicalX) const;
     double DeviceY(double ALogicalY) const;
+    // The device pixel of an integer logical coordinate: the scaled value
+    // rounded to the nearest pixel, halves away from zero (as MulDiv).
+    int64_t DevicePixelX(int32_t ALogicalX) const { return MapAxis(ALogicalX, FVptExtX, FWinExtX, FVptOrgX); }
+    int64_t DevicePixelY(int32_t ALogicalY) const { return MapAxis(ALogicalY, FVptExtY, FWinExtY, FVptOrgY); }
 
 protected:
+    static int64_t MapAxis(int32_t ALogical, int32_t AVptExt, int32_t AWinExt, int32_t AVptOrg) {
+        if (AVptExt == AWinExt) return int64_t{ALogical} + AVptOrg;  // the usual one-to-one case
+        const int64_t scaled = int64_t{ALogical} * AVptExt;
+        const int64_t extent = AWinExt;
+        // Both signs are folded into the magnitude's rounding: |q| rounds
+        // half away from zero, then takes the quotient's sign.
+        const bool negative = (scaled < 0) != (extent < 0);
+        const uint64_t num = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+        const uint64_t den = extent < 0 ? 0 - static_cast<uint64_t>(extent) : static_cast<uint64_t>(extent);
+        const int64_t magnitude = static_cast<int64_t>((num + den / 2) / den);
+        return (negative ? -magnitude : magnitude) + AVptOrg;
+    }
+
     int FPenWidth = 1;
     TColor FPenColor = clBlack;
     TPenStyle FPenStyle = TPenStyle::psSolid;

@@ -105,6 +105,22 @@ private:
     void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
     void PlotPoint(TCanvas* ACanvas);
     void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
+    // Stores the point as the pen position, raising the overflow error
+    // instead when it does not fit a double, and plots it.
+    void MovePen(TCanvas* ACanvas, long double AX, long double AY);
+    // Moves to the point with the pen up, then restores the pen state.
+    void MovePenUp(TCanvas* ACanvas, double AX, double AY);
+    void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
+    void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
+    void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7
+    void CheckEnd(uint16_t ACursor) const;
+    [[noreturn]] void RaiseUnexpectedCode(int APosition) const;
+    void DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
+                 double AStartAngle, double ASweepAngle);
+    void DrawOctantArc(TCanvas* ACanvas, uint8_t ARadius, uint8_t AOctantSpec);
+    void DrawFractionalArc(TCanvas* ACanvas, uint8_t AStartOffset, uint8_t AEndOffset, uint8_t ARadiusHigh,
+                           uint8_t ARadiusLow, uint8_t AOctantSpec);
+    void DrawBulge(TCanvas* ACanvas, uint8_t ADx, uint8_t ADy, uint8_t ABulge);
 
     // ---- definition text (Definition.cpp) ----
     // GetGlyphDefinition appending to AOut; the 8-bit form writes the name
@@ -205,6 +221,10 @@ public:
     void DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t AX, int32_t AY, TMapInfo AMapInfo);
     void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, double& AX, double& AY, double AScale, TMapInfo AMapInfo);
     TCanvas* Canvas() const { return FCanvas; }
+    // Measures the shape at list position AIndex: the font's bounds are
+    // emptied, then the shape is drawn without a surface at scale 1 from
+    // (AX, AY), which then hold its end position; GetBounds gives its box.
+    void MeasureShape(int AIndex, double& AX, double& AY);
 
 private:
     friend class TShxShape;
@@ -218,6 +238,11 @@ private:
     // ---- character and text drawing (TextDrawing.cpp) ----
     void UpdateScale();
     void ResetBounds();
+    void DrawCodeUnits(TCanvas* ACanvas, const char16_t* AUnits, size_t ACount, int32_t AX, int32_t AY,
+                       const TMapInfo& AMapInfo);
+    // Above as the drawing uses it: a font whose Above is 0 draws as if it
+    // were 1, so the scale stays finite.
+    int DrawingAbove() const { return FAbove ? FAbove : 1; }
 
     std::vector<std::unique_ptr<TShxShape>> FShapes;
     std::string FFontFileName;
@@ -238,6 +263,10 @@ private:
     double FYmin = 0;
     double FYmax = 0;
     int32_t FArcSmoothness = 8;
+    // Drawing state: subshape levels entered below the shape drawn, and
+    // the X at which the character or text drawing in progress started.
+    int FSubshapeDepth = 0;
+    double FTextStartX = 0;
     mutable bool FOrderKnown = false;
     mutable bool FAscending = true;
     mutable std::vector<uint64_t> FLookup;

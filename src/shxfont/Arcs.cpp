@@ -1,0 +1,168 @@
+// Arc geometry and the drawing of codes 10 to 13. Arithmetic runs in
+// extended precision; every named value is stored as a double, which is
+// what decides the segment count of an arc.
+#include "Arcs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "FloatChecks.h"
+#include "Font.h"
+
+namespace shxfont {
+
+using fp::Store;
+
+TOctantSpec DecodeOctantSpec(uint8_t AOctantSpec) {
+    return {(AOctantSpec & 0x70) >> 4, AOctantSpec & 7, (AOctantSpec & 0x80) != 0};
+}
+
+TArcGeometry CalcOctantArc(int AStartOctant, int AOctantCount, bool AClockwise, double APenX, double APenY,
+                           double ARadius) {
+    int start = AStartOctant * 45;
+    // The angle goes through single precision, so the centre of a quarter
+    // octant lies off the axis by the rounding of a float.
+    const float theta = static_cast<float>(static_cast<float>(start) * fp::kDegToRad);
+    const double centerX = Store(APenX - ARadius * std::cos(static_cast<long double>(theta)));
+    const double centerY = Store(APenY - ARadius * std::sin(static_cast<long double>(theta)));
+    const int sweep = AOctantCount == 0 ? 360 : AOctantCount * 45;
+    if (AClockwise) start = 360 - start;
+    return {centerX, centerY, static_cast<double>(start), static_cast<double>(sweep)};
+}
+
+namespace {
+
+// Start and sweep of a fractional arc, counter-clockwise from the start
+// octant; the sweep is not wrapped.
+void CounterClockwiseSpan(int AS, int AQ, double ASO, double AEO, bool AEndOnOctant, double& AStart, double& ASweep) {
+    AStart = Store(AS * 45 + static_cast<long double>(ASO));
+    if (AQ == 0) {
+        ASweep = Store(315 + static_cast<long double>(AEO) - ASO);
+        return;
+    }
+    const double end = Store((AEndOnOctant ? AS + AQ : AS + AQ - 1) * 45 + static_cast<long double>(AEO));
+    ASweep = Store(static_cast<long double>(end) - AStart);
+}
+
+// The same in the frame mirrored about the X axis, where the offsets run
+// clockwise; the start is the mirrored one.
+void ClockwiseSpan(int AS, int AQ, double ASO, double AEO, bool AEndOnOctant, double& AStart, double& ASweep) {
+    const int m = (8 - AS) % 8;
+    AStart = Store(m * 45 + static_cast<long double>(ASO));
+    const int endOctants = AQ == 0 ? m - 1 : AEndOnOctant ? m + AQ : m + AQ - 1;
+    double end = Store(endOctants * 45 + static_cast<long double>(AEO));
+    if (end > 360) end = Store(end - 360.0L);
+    ASweep = Store(end >= AStart ? static_cast<long double>(end) - AStart : 360 + static_cast<long double>(end) - AStart);
+}
+
+}  // namespace
+
+TArcGeometry CalcFractionalArc(int AStartOctant, int AOctantCount, uint8_t AStartOffset, double APenX, double APenY,
+                               double ARadius, uint8_t AEndOffset, bool AClockwise) {
+    const double so = Store(AStartOffset * 45 / 256.0L);
+    const double eo = Store(AEndOffset * 45 / 256.0L);
+    double start = 0, sweep = 0;
+    if (AClockwise)
+        ClockwiseSpan(AStartOctant, AOctantCount, so, eo, AEndOffset == 0, start, sweep);
+    else
+        CounterClockwiseSpan(AStartOctant, AOctantCount, so, eo, AEndOffset == 0, start, sweep);
+    const long double a = (AClockwise ? 360 - static_cast<long double>(start) : start) * fp::kDegToRad;
+    return {Store(APenX - ARadius * std::cos(a)), Store(APenY - ARadius * std::sin(a)), start, sweep};
+}
+
+TBulgeArc CalcBulgeArc(double APenX, double APenY, double ADx, double ADy, int ABulge, int ABulgeBase) {
+    const bool clockwise = ABulge < 0;
+    const long double bulge = std::abs(ABulge);
+    const double x1 = Store(APenX + static_cast<long double>(ADx));
+    const double y1 = Store(APenY + static_cast<long double>(ADy));
+    const long double ex = static_cast<long double>(x1) - APenX, ey = static_cast<long double>(y1) - APenY;
+    const double chord = Store(std::sqrt(ex * ex + ey * ey));
+    const double sweep = Store(4 * std::atan(bulge / ABulgeBase));
+    const double sweepDegrees = Store(sweep * fp::kRadToDeg);
+    if (chord == 0) return {APenX, APenY, 0, clockwise, 0, sweepDegrees};
+    const double half = Store(chord / 2.0L);
+    const double sagitta = Store(bulge * chord / 2 / ABulgeBase);
+    const double radius = Store(fp::Div(fp::Div(static_cast<long double>(half) * half +
+                                                    static_cast<long double>(sagitta) * sagitta, sagitta), 2));
+    // Only a bulge past the base (-128) sweeps more than a half circle and
+    // puts the centre on the chord's other side.
+    const int side = (!clockwise && sweep < fp::kPi) || (clockwise && sweep >= fp::kPi) ? 1 : -1;
+    // R >= H exactly; at a half circle the rounding may leave R a hair
+    // below H, which is a distance of 0, not a square root of a negative.
+    const long double offset =
+        side * std::sqrt(std::max(static_cast<long double>(radius) * radius - static_cast<long double>(half) * half, 0.0L));
+    const double centerX = Store((APenX + static_cast<long double>(x1)) / 2 + offset * (APenY - static_cast<long double>(y1)) / chord);
+    const double centerY = Store((APenY + static_cast<long double>(y1)) / 2 + offset * (x1 - static_cast<long double>(APenX)) / chord);
+    double start = Store(std::atan2(static_cast<long double>(APenY) - centerY, static_cast<long double>(APenX) - centerX));
+    if (start < 0)
+        start = clockwise ? -start : Store(start + fp::kTwoPi);
+    else if (clockwise)
+        start = Store(fp::kTwoPi - start);
+    return {centerX, centerY, radius, clockwise, Store(start * fp::kRadToDeg), sweepDegrees};
+}
+
+int ArcSegmentCount(double ALength, double ASweepAngle, int ASmoothness) {
+    const long double wanted = static_cast<long double>(ASmoothness) * ASweepAngle / 360;
+    const long double segments = wanted > 3 ? wanted : 3;
+    const double segment = Store(fp::Div(ALength, segments));
+    // The quotient is the segment count give or take the rounding of the
+    // segment length; the cap only guards against absurd arguments.
+    const long double count = std::ceil(fp::Div(ALength, segment));
+    return static_cast<int>(std::min(count, 1e7L));
+}
+
+// ---- drawing (TShxShape) ----
+
+void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
+                        double AStartAngle, double ASweepAngle) {
+    const double sweep = Store(ASweepAngle * fp::kDegToRad);
+    const double length = Store(ARadius * static_cast<long double>(sweep));
+    if (length == 0) return;  // a zero-length arc draws nothing and leaves the pen in place
+    double angle = Store(AStartAngle * fp::kDegToRad);
+    double farX = 0, farY = 0;
+    if (AClockwise) {
+        // Drawn counter-clockwise from its clockwise end point back to the
+        // pen, between two pen-up moves to that end point.
+        angle = Store(fp::kTwoPi - angle - sweep);
+        farX = Store(ACenterX + ARadius * std::cos(static_cast<long double>(angle)));
+        farY = Store(ACenterY + ARadius * std::sin(static_cast<long double>(angle)));
+        MovePenUp(ACanvas, farX, farY);
+    }
+    const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
+    for (int i = 1; i <= count; ++i) {
+        const long double at = Store(angle + static_cast<long double>(i) * sweep / count);
+        MovePen(ACanvas, ACenterX + ARadius * std::cos(at), ACenterY + ARadius * std::sin(at));
+    }
+    if (AClockwise) MovePenUp(ACanvas, farX, farY);
+}
+
+void TShxShape::DrawOctantArc(TCanvas* ACanvas, uint8_t ARadius, uint8_t AOctantSpec) {
+    const double radius = Store(static_cast<long double>(ARadius) * FGlyphScale);
+    const TOctantSpec spec = DecodeOctantSpec(AOctantSpec);
+    const TArcGeometry arc = CalcOctantArc(spec.StartOctant, spec.OctantCount, spec.Clockwise, FX, FY, radius);
+    DrawArc(ACanvas, spec.Clockwise, arc.CenterX, arc.CenterY, radius, arc.StartAngle, arc.SweepAngle);
+}
+
+void TShxShape::DrawFractionalArc(TCanvas* ACanvas, uint8_t AStartOffset, uint8_t AEndOffset, uint8_t ARadiusHigh,
+                                  uint8_t ARadiusLow, uint8_t AOctantSpec) {
+    const double radius = Store(static_cast<long double>(ARadiusHigh * 256 + ARadiusLow) * FGlyphScale);
+    const TOctantSpec spec = DecodeOctantSpec(AOctantSpec);
+    const TArcGeometry arc = CalcFractionalArc(spec.StartOctant, spec.OctantCount, AStartOffset, FX, FY, radius,
+                                               AEndOffset, spec.Clockwise);
+    DrawArc(ACanvas, spec.Clockwise, arc.CenterX, arc.CenterY, radius, arc.StartAngle, arc.SweepAngle);
+}
+
+void TShxShape::DrawBulge(TCanvas* ACanvas, uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+    const double dx = Store(static_cast<int8_t>(ADx) * static_cast<long double>(FGlyphScale));
+    const double dy = Store(static_cast<int8_t>(ADy) * static_cast<long double>(FGlyphScale));
+    const int bulge = static_cast<int8_t>(ABulge);
+    if (bulge == 0) {  // a straight move, as code 8
+        MovePen(ACanvas, FX + static_cast<long double>(dx), FY + static_cast<long double>(dy));
+        return;
+    }
+    const TBulgeArc arc = CalcBulgeArc(FX, FY, dx, dy, bulge, 127);
+    DrawArc(ACanvas, arc.Clockwise, arc.CenterX, arc.CenterY, arc.Radius, arc.StartAngle, arc.SweepAngle);
+}
+
+}  // namespace shxfont

@@ -1,0 +1,227 @@
+// The shape code interpreter: walks a shape's code bytes, moves the pen,
+// draws the pen-down moves and keeps the bounds. Without a canvas the same
+// walk only measures.
+#include <climits>
+#include <cmath>
+
+#include "CodeTable.h"
+#include "Errors.h"
+#include "FloatChecks.h"
+#include "Font.h"
+#include "Messages.h"
+
+namespace shxfont {
+
+namespace {
+
+// Subshape levels allowed below the shape drawn; a cycle of subshapes
+// reaches the limit and ends the drawing.
+constexpr int kMaxSubshapeDepth = 64;
+
+// Indexed by the low four bits of a vector byte. The in-between directions
+// step 1 and 0.5, not unit vectors.
+constexpr long double kDirections[16][2] = {
+    {1, 0},  {1, 0.5},  {1, 1},   {0.5, 1},  {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
+    {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
+};
+
+long double Signed(uint8_t AByte) { return static_cast<int8_t>(AByte); }
+
+// Nearest integer, halves to the even neighbour; points beyond the 32-bit
+// range are pulled in to its ends.
+int32_t ToPixel(double AValue) {
+    if (AValue >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (AValue <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(std::lrint(AValue));
+}
+
+// Counts one subshape level for as long as the subshape draws, errors
+// included.
+struct TDepthGuard {
+    int& Depth;
+    explicit TDepthGuard(int& ADepth) : Depth(ADepth) { ++Depth; }
+    ~TDepthGuard() { --Depth; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+};
+
+}  // namespace
+
+void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
+    FVert = false;
+    FGlyphScale = AScale;
+    FXmin = FYmin = kMaxDouble;
+    FXmax = FYmax = -kMaxDouble;
+    // The start point is always inside the bounds, and it is the canvas's
+    // current position when the first line is drawn.
+    FX = AX;
+    FY = AY;
+    FPenDown = false;
+    PlotPoint(ACanvas);
+    FPenDown = true;
+    // No code bytes at all draws like a lone end byte.
+    if (!FGlyph.empty()) {
+        FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
+        uint16_t cursor = 0;
+        while (cursor < FGlyphHighIndex) ExecuteCode(ACanvas, cursor);
+        CheckEnd(cursor);
+    } else {
+        FGlyphHighIndex = 0;
+    }
+    // A line feed hands back the X where the enclosing drawing started, so
+    // that the next line starts under the first.
+    if (FNumber == 10) FX = FFont->FTextStartX;
+    AX = FX;
+    AY = FY;
+    // A flat shape's box reaches from its line up to the font's ascent.
+    if (std::fabs(FYmax - FYmin) <= 1E-16)
+        FYmin = fp::Store(static_cast<long double>(FFont->DrawingAbove()) * FGlyphScale);
+    FFont->ExtendBounds(FXmin, FYmin);
+    FFont->ExtendBounds(FXmax, FYmax);
+    FFont->GetBounds(FXmin, FXmax, FYmin, FYmax);
+}
+
+void TShxShape::CheckEnd(uint16_t ACursor) const {
+    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FGlyph[FGlyphHighIndex] != scEnd))
+        RaiseError(msg::UnexpectedEndOfGlyph, ACursor, FGlyphHighIndex);
+}
+
+void TShxShape::RaiseUnexpectedCode(int APosition) const {
+    RaiseError(msg::UnexpectedSpecialCode, APosition, FGlyph[static_cast<size_t>(APosition)], FGlyphHighIndex);
+}
+
+void TShxShape::PlotPoint(TCanvas* ACanvas) {
+    ExtendBounds(FX, FY);
+    if (!ACanvas) return;
+    const int32_t px = ToPixel(FX);
+    const int32_t py = ToPixel(FY);
+    if (FPenDown) {
+        // The line leaves its end pixel out; painting it shows every vertex.
+        ACanvas->LineTo(px, py);
+        ACanvas->SetPixel(px, py, ACanvas->PenColor());
+    } else {
+        ACanvas->MoveTo(px, py);
+    }
+}
+
+void TShxShape::MovePen(TCanvas* ACanvas, long double AX, long double AY) {
+    const double x = fp::Store(AX);
+    const double y = fp::Store(AY);
+    FX = x;
+    FY = y;
+    PlotPoint(ACanvas);
+}
+
+void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
+    const bool penDown = FPenDown;
+    FPenDown = false;
+    FX = AX;
+    FY = AY;
+    PlotPoint(ACanvas);
+    FPenDown = penDown;
+}
+
+void TShxShape::DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection) {
+    const long double* step = kDirections[ADirection & 15];
+    MovePen(ACanvas, FX + ALength * step[0] * FGlyphScale, FY + ALength * step[1] * FGlyphScale);
+}
+
+void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
+    const uint8_t* b = FGlyph.data();
+    const int i = AIndex;
+    const uint8_t code = b[i];
+    if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
+        AIndex = static_cast<uint16_t>(i + 1);
+        if (FVert)
+            FVert = false;
+        else
+            DrawVector(ACanvas, code >> 4, code & 15);
+        return;
+    }
+    if (code == scDisplacements) return WalkDisplacements(ACanvas, AIndex);
+    if (code == scBulgeArcs) return WalkBulges(ACanvas, AIndex);
+    // Every argument byte must come before the last byte, a skipped code's
+    // too.
+    const int args = CodeArgBytes(code, FFont->FontKind() == fkUniFont);
+    if (args > 0 && i + args >= FGlyphHighIndex) RaiseUnexpectedCode(i);
+    AIndex = static_cast<uint16_t>(i + 1 + args);
+    switch (code) {
+        case scEnd: return;  // before the last byte a mere step
+        case scPenDown: FPenDown = true; return;
+        case scPenUp: FPenDown = false; return;
+        case scVerticalOnly: FVert = true; return;
+        default: break;
+    }
+    if (FVert) {  // the code acts in vertical text only: skipped
+        FVert = false;
+        return;
+    }
+    switch (code) {
+        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;
+        case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
+        case scPushPosition: PositionStack().Push(TPosition(FX, FY)); return;
+        case scPopPosition:
+            if (PositionStack().Count() > 0) {
+                const TPosition top = PositionStack().Pop();
+                MovePenUp(ACanvas, top.X(), top.Y());
+            }
+            return;
+        case scSubshape:
+            DrawSubshape(ACanvas, args == 2 ? static_cast<uint16_t>(b[i + 1] << 8 | b[i + 2]) : b[i + 1]);
+            return;
+        case scDisplacement:
+            MovePen(ACanvas, FX + Signed(b[i + 1]) * FGlyphScale, FY + Signed(b[i + 2]) * FGlyphScale);
+            return;
+        case scOctantArc: DrawOctantArc(ACanvas, b[i + 1], b[i + 2]); return;
+        case scFractionalArc: DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]); return;
+        case scBulgeArc: DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]); return;
+        default: return;
+    }
+}
+
+// Code 9: (dx, dy) pairs up to a (0, 0) pair, each pair before the last
+// byte. A skipped code still walks every pair; the flag clears at the end.
+void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
+    const uint8_t* b = FGlyph.data();
+    const bool skip = FVert;
+    for (int j = AIndex + 2;; j += 2) {
+        if (j >= FGlyphHighIndex) RaiseUnexpectedCode(j - 2);
+        if (b[j - 1] == 0 && b[j] == 0) {
+            AIndex = static_cast<uint16_t>(j + 1);
+            FVert = false;
+            return;
+        }
+        if (!skip) MovePen(ACanvas, FX + Signed(b[j - 1]) * FGlyphScale, FY + Signed(b[j]) * FGlyphScale);
+    }
+}
+
+// Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
+// may fall on the last byte; the ending pair must come before it.
+void TShxShape::WalkBulges(TCanvas* ACanvas, uint16_t& AIndex) {
+    const uint8_t* b = FGlyph.data();
+    const bool skip = FVert;
+    for (int j = AIndex + 3;; j += 3) {
+        if (j > FGlyphHighIndex) RaiseUnexpectedCode(j - 3);
+        if (b[j - 2] == 0 && b[j - 1] == 0) {
+            AIndex = static_cast<uint16_t>(j);
+            FVert = false;
+            return;
+        }
+        if (!skip) DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
+    }
+}
+
+// Code 7: the subshape starts at this shape's pen and scale, and hands back
+// only its end position; this shape's pen is up afterwards.
+void TShxShape::DrawSubshape(TCanvas* ACanvas, uint16_t ANumber) {
+    TShxFont& font = *FFont;
+    TShxShape* subshape = font.GetShape(font.GetShapeIndex(ANumber));  // a missing number is the list's index error
+    if (font.FSubshapeDepth >= kMaxSubshapeDepth) RaiseError(msg::SubshapeNestingTooDeep, ANumber, kMaxSubshapeDepth);
+    {
+        const TDepthGuard level(font.FSubshapeDepth);
+        subshape->DrawToCanvas(ACanvas, FX, FY, FGlyphScale);
+    }
+    FPenDown = false;
+}
+
+}  // namespace shxfont
