@@ -1,38 +1,47 @@
-// A checked reader over a file: every read says how many bytes arrived.
+// A checked reader over bytes in memory: every read says how many bytes
+// arrived, as a file read would.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
 namespace shxfont {
 
-class TFileByteReader {
+class TByteReader {
 public:
-    // Takes ownership of AFile and closes it on every path.
-    explicit TFileByteReader(std::FILE* AFile) : FFile(AFile) {}
-    ~TFileByteReader();
-    TFileByteReader(const TFileByteReader&) = delete;
-    TFileByteReader& operator=(const TFileByteReader&) = delete;
+    // AReadFailed: the bytes end where reading the file failed, so a read
+    // that comes up short there reports -1.
+    TByteReader(const uint8_t* ABytes, size_t ACount, bool AReadFailed = false)
+        : FBytes(ABytes), FCount(ACount), FReadFailed(AReadFailed) {}
 
-    // Moves to an absolute offset; false when the system refuses.
-    bool Seek(long AOffset);
+    // Moves to an absolute offset; false for a negative one.
+    bool Seek(long AOffset) {
+        if (AOffset < 0) return false;
+        FPos = static_cast<size_t>(AOffset);
+        return true;
+    }
 
     // Makes up to ACount bytes available at View() and consumes them.
-    // Returns how many arrived (fewer at the end of the file), or -1 when
-    // the system reported a read error. The view stays valid until the
-    // next call.
-    long long Read(size_t ACount);
+    // Returns how many arrived: fewer at the end of the bytes, -1 when
+    // the file's read failed there.
+    long long Read(size_t ACount) {
+        const size_t start = std::min(FPos, FCount);
+        const size_t arrived = std::min(FCount - start, ACount);
+        FView = FBytes + start;
+        FPos = start + arrived;
+        if (arrived < ACount && FReadFailed) return -1;
+        return static_cast<long long>(arrived);
+    }
     const uint8_t* View() const { return FView; }
+    size_t Position() const { return FPos; }
 
 private:
-    std::FILE* FFile;
-    std::vector<uint8_t> FData;  // bytes read ahead from the file
-    size_t FPos = 0;             // first unconsumed byte in FData
+    const uint8_t* FBytes;
+    size_t FCount;
+    bool FReadFailed;
+    size_t FPos = 0;
     const uint8_t* FView = nullptr;
-    bool FEnd = false;
-    bool FFailed = false;
 };
 
 }  // namespace shxfont

@@ -252,7 +252,7 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
         if (code == scDisplacements)
             i = WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {});
         else if (code == scBulgeArcs)
-            i = WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {});
+            i = shxfont::WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {});
         else
             i += CodeArgBytes(code, uniFont);
     }

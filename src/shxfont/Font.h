@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "GlyphBytes.h"
 
 namespace shxfont {
 
@@ -74,9 +75,11 @@ public:
     // Unchecked, as the model's contract says: the caller keeps AIndex in
     // 0 .. GlyphLength - 1.
     uint8_t GetGlyph(int AIndex) const { return FGlyph[static_cast<size_t>(AIndex)]; }
-    void SetGlyph(int AIndex, uint8_t AValue) { FGlyph[static_cast<size_t>(AIndex)] = AValue; }
+    void SetGlyph(int AIndex, uint8_t AValue) { FGlyph.set(static_cast<size_t>(AIndex), AValue); }
     const uint8_t* GlyphData() const { return FGlyph.data(); }
     void SetGlyphBytes(const uint8_t* ABytes, size_t ACount) { FGlyph.assign(ABytes, ABytes + ACount); }
+    // Code bytes viewed in a block that the shape keeps alive.
+    void SetGlyphView(TGlyphBytes AView) { FGlyph = std::move(AView); }
 
     void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
 
@@ -144,7 +147,7 @@ private:
     uint16_t FGlyphHighIndex = 0;
 
 protected:
-    std::vector<uint8_t> FGlyph;
+    TGlyphBytes FGlyph;
 };
 
 class TShxFont {
@@ -201,6 +204,8 @@ public:
     // Loads a .shx file. Raises EShxError on every failure, after which the
     // font is exactly as it was before the call; returns true otherwise.
     bool LoadFromFile(const std::string& AFileName);
+    // The same from bytes in memory; AFileName stands for the file's name.
+    bool LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName);
 
     // ---- .shp writer (ShpWriter.cpp) ----
     // Writes the font as .shp source text. A font without shapes writes
@@ -230,6 +235,7 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
+    bool Load(const TGlyphBytes::TBlock& ABlock, size_t ASize, bool AReadFailed, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.

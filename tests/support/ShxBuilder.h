@@ -16,6 +16,11 @@ enum class TLayout {
 };
 
 struct TShapeSpec {
+    TShapeSpec() = default;
+    TShapeSpec(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode, bool AWithoutNul = false,
+               std::optional<uint16_t> ALength = {})
+        : Number(ANumber), Name(std::move(AName)), Code(std::move(ACode)), WithoutNul(AWithoutNul), Length(ALength) {}
+
     uint16_t Number = 0;
     std::string Name;             // 8-bit name bytes, without the NUL
     std::vector<uint8_t> Code;    // code bytes after the NUL

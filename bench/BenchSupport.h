@@ -1,0 +1,87 @@
+// Shared pieces of the benchmarks: the corpus, the floors the work is
+// compared with, and the ratio to a floor as a counter.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline std::string Corpus(const char* AName) { return std::string(VELLUMARK_CORPUS_DIR) + "/" + AName; }
+
+inline bool Exists(const std::string& APath) { return std::ifstream(APath).good(); }
+
+// Large blocks come from the heap and freed memory stays mapped, so that
+// every run, floors included, measures the work and not the kernel's page
+// faults, whatever glibc's adaptive thresholds would make of the order in
+// which the benchmarks run.
+inline void KeepHeapMapped() {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
+
+inline double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The best of many runs of AWork, in seconds.
+template <typename TWork>
+double BestSeconds(TWork AWork, int ARuns = 50) {
+    double best = 1e9;
+    for (int i = 0; i < ARuns; ++i) {
+        const double start = Now();
+        AWork();
+        best = std::min(best, Now() - start);
+    }
+    return best;
+}
+
+// Reading the file into memory and touching each byte once.
+inline void ReadAndTouch(const std::string& APath, std::vector<unsigned char>& ABuffer) {
+    std::FILE* file = std::fopen(APath.c_str(), "rb");
+    if (!file) return;
+    std::fseek(file, 0, SEEK_END);
+    ABuffer.resize(static_cast<size_t>(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    const size_t got = std::fread(ABuffer.data(), 1, ABuffer.size(), file);
+    std::fclose(file);
+    unsigned sum = 0;
+    for (size_t i = 0; i < got; ++i) sum += ABuffer[i];
+    benchmark::DoNotOptimize(sum);
+}
+
+inline double ReadFloorSeconds(const std::string& APath) {
+    std::vector<unsigned char> buffer;
+    return BestSeconds([&] { ReadAndTouch(APath, buffer); });
+}
+
+// Copying ABytes output bytes once.
+inline double CopyFloorSeconds(size_t ABytes) {
+    std::vector<char> from(ABytes, 'x'), to(ABytes);
+    return BestSeconds([&] {
+        std::memcpy(to.data(), from.data(), ABytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+// Runs the benchmark loop over AWork, timing it itself, and reports the
+// time per iteration as a multiple of the floor.
+template <typename TWork>
+void RunAgainstFloor(benchmark::State& AState, double AFloorSeconds, TWork AWork) {
+    const double start = Now();
+    for (auto _ : AState) AWork();
+    const double perIteration = (Now() - start) / static_cast<double>(std::max<int64_t>(AState.iterations(), 1));
+    AState.counters["floor_us"] = AFloorSeconds * 1e6;
+    AState.counters["x_floor"] = perIteration / AFloorSeconds;
+}
+
+}  // namespace bench

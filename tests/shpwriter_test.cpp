@@ -1,0 +1,235 @@
+// The whole font as a .shp file, and vellumark-cli export.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Errors.h"
+#include "Font.h"
+#include "ShxBuilder.h"
+#include "Text.h"
+
+using namespace shxfont;
+using testsupport::TLayout;
+using testsupport::TShapeSpec;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+TShapeSpec Spec(uint16_t ANumber, const std::string& AName, const TBytes& ACode) {
+    TShapeSpec spec;
+    spec.Number = ANumber;
+    spec.Name = AName;
+    spec.Code = ACode;
+    return spec;
+}
+
+std::string FixtureFile(const std::string& AName, TLayout ALayout, const std::vector<TShapeSpec>& AShapes) {
+    return testsupport::WriteTempFile(AName, testsupport::BuildShx(ALayout, AShapes));
+}
+
+std::unique_ptr<TShxFont> Load(const std::string& AName, TLayout ALayout, const std::vector<TShapeSpec>& AShapes) {
+    auto font = std::make_unique<TShxFont>();
+    font->LoadFromFile(FixtureFile(AName, ALayout, AShapes));
+    return font;
+}
+
+// The first two lines of the export.
+std::string HeaderLines(TShxFont& AFont) {
+    const std::string text = AFont.GetShpFileText();
+    return text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2);
+}
+
+std::string ExportError(TShxFont& AFont, const std::string& APath) {
+    try {
+        AFont.ExportToShpFile(APath);
+    } catch (const EShxError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// *65,3,a 1,2,0 / *66,9 014 eight times, 0 / *67,0,e (no code bytes)
+const std::vector<TShapeSpec> kSmallShapes = {
+    testsupport::HeaderShape("F", {21, 7, 2, 0}),
+    Spec(65, "a", {1, 2, 0}),
+    Spec(66, "", {0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0}),
+    Spec(67, "e", {}),
+};
+
+}  // namespace
+
+TEST(ShpWriter, HeaderLinesForEachKind) {
+    auto unicode = Load("uni.shx", TLayout::Unifont, {testsupport::HeaderShape("Sample", {24, 8, 0, 2, 0, 0}),
+                                                      Spec(65, "a", {0})});
+    EXPECT_EQ(HeaderLines(*unicode), "*UNIFONT,6,Sample\r\n24,8,0,2,0,0\r\n");
+    auto shapes = Load("shapes.shx", TLayout::Shapes10, {testsupport::HeaderShape("Name", {21, 7, 2, 0}),
+                                                         Spec(65, "a", {0})});
+    EXPECT_EQ(HeaderLines(*shapes), "*0,4,Name\r\n21,7,2,0\r\n");
+    auto shapes11 = Load("shapes11.shx", TLayout::Shapes11, {testsupport::HeaderShape("Eleven", {200, 255, 1, 0}),
+                                                             Spec(65, "a", {0})});
+    EXPECT_EQ(HeaderLines(*shapes11), "*0,4,Eleven\r\n200,255,1,0\r\n");
+    auto library = Load("library.shx", TLayout::Shapes10, {Spec(65, "a", {0})});
+    EXPECT_EQ(HeaderLines(*library), "*0,4,\r\n10,3,0,0\r\n");
+    // A font never loaded has no kind of its own: the other form.
+    TShxFont built;
+    built.Add(std::make_unique<TShxShape>(&built, 65, 2));
+    EXPECT_EQ(HeaderLines(built), "*UNIFONT,6,\r\n10,3,0,2,0,0\r\n");
+}
+
+TEST(ShpWriter, WholeFileLayout) {
+    auto font = Load("small.shx", TLayout::Shapes10, kSmallShapes);
+    font->SetMaxStrLen(8);
+    // Each definition is an item with a line end of its own; the second
+    // one ends in a break already, the third is a head line only, and the
+    // empty item closes the file.
+    const std::string expected =
+        "*0,4,F\r\n21,7,2,0\r\n"
+        "*65,3,a\r\n1,2,0\r\n"
+        "*66,9\r\n014,014,014,014,014,014,014,014,0\r\n\r\n"
+        "*67,0,e\r\n\r\n"
+        "\r\n";
+    EXPECT_EQ(font->GetShpFileText(), expected);
+    const std::string path = testsupport::TempDir() + "/small.shp";
+    font->ExportToShpFile(path);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), expected);
+}
+
+TEST(ShpWriter, BudgetMovesOnlyTheBreaks) {
+    TBytes many(200, 0x14);
+    many.push_back(0);
+    auto font = Load("budget.shx", TLayout::Shapes10, {testsupport::HeaderShape("B", {21, 7, 2, 0}), Spec(65, "a", many)});
+    auto withoutBreaks = [](std::string AText) {
+        std::erase(AText, '\r');
+        std::erase(AText, '\n');
+        return AText;
+    };
+    font->SetMaxStrLen(8);
+    const std::string narrow = font->GetShpFileText();
+    font->SetMaxStrLen(128);
+    const std::string wide = font->GetShpFileText();
+    EXPECT_NE(narrow, wide);
+    EXPECT_EQ(withoutBreaks(narrow), withoutBreaks(wide));
+    EXPECT_EQ(narrow.substr(0, 20), wide.substr(0, 20));
+}
+
+TEST(ShpWriter, NamesAreEncodedBackByteForByte) {
+    // Windows-1252 letters and the five unassigned bytes.
+    const std::string name = "caf\xE9 \x80\x81\x8D\x8F\x90\x9D\x9F\xFF";
+    auto font = Load("names.shx", TLayout::Shapes10, {testsupport::HeaderShape("Fn\xE9", {21, 7, 2, 0}),
+                                                      Spec(65, name, {0})});
+    const std::string text = font->GetShpFileText();
+    EXPECT_EQ(text.substr(0, 10), "*0,4,Fn\xE9\r\n");
+    EXPECT_NE(text.find("*65,1," + name + "\r\n0\r\n"), std::string::npos);
+}
+
+TEST(ShpWriter, CrLfEverywhereAndNoByteOrderMark) {
+    REQUIRE_CORPUS();
+    TShxFont font;
+    font.LoadFromFile(testsupport::CorpusFile("ISO3098B.SHX"));
+    const std::string text = font.GetShpFileText();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), '*');
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+        }
+        if (text[i] == '\r') {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at " << i;
+        }
+    }
+    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
+}
+
+TEST(ShpWriter, EmptyFontWritesNothing) {
+    TShxFont font;
+    const std::string existing = testsupport::WriteTempFile("existing.shp", "keep me\r\n");
+    font.ExportToShpFile(existing);
+    EXPECT_EQ(testsupport::ReadFileBytes(existing), "keep me\r\n");
+    const std::string absent = testsupport::TempDir() + "/never.shp";
+    font.ExportToShpFile(absent);
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+TEST(ShpWriter, TruncatedShapeRaisesAndTouchesNoFile) {
+    // *66,2,bad 3,2: the factor has no byte after it.
+    auto font = Load("truncated.shx", TLayout::Shapes10, {Spec(65, "a", {0}), Spec(66, "bad", {3, 2})});
+    const std::string existing = testsupport::WriteTempFile("truncated-old.shp", "keep me\r\n");
+    EXPECT_EQ(ExportError(*font, existing), "Unexpected Special Code: [0, 3, 1]!");
+    EXPECT_EQ(testsupport::ReadFileBytes(existing), "keep me\r\n");
+    const std::string absent = testsupport::TempDir() + "/truncated-new.shp";
+    EXPECT_EQ(ExportError(*font, absent), "Unexpected Special Code: [0, 3, 1]!");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+TEST(ShpWriter, FailedWriteLeavesTheExistingFileUnchanged) {
+    auto font = Load("big.shx", TLayout::Shapes10, {Spec(65, "a", TBytes(2000, 1))});
+    const std::string folder = testsupport::TempDir() + "/failed-export";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/out.shp";
+    const std::string old = testsupport::ReadFileBytes(testsupport::WriteTempFile("failed-export/out.shp", "old\r\n"));
+    // Files may grow to 100 bytes only: the write fails halfway, as on a
+    // full disk.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string message = ExportError(*font, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(message, "Error Writing File \"" + path + "\": File too large!");
+    EXPECT_EQ(testsupport::ReadFileBytes(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// ---- vellumark-cli export ----
+
+namespace {
+
+struct TRun {
+    int Status;
+    std::string Err;
+};
+
+TRun RunCli(const std::string& AArgs) {
+    const std::string err = testsupport::TempDir() + "/export.err";
+    const int status = std::system((std::string(VELLUMARK_CLI) + " " + AArgs + " >/dev/null 2>" + err).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFileBytes(err)};
+}
+
+}  // namespace
+
+TEST(CliExport, WritesTheFontsText) {
+    const std::string file = FixtureFile("cli-small.shx", TLayout::Shapes10, kSmallShapes);
+    const std::string out = testsupport::TempDir() + "/cli-small.shp";
+    TShxFont font;
+    font.LoadFromFile(file);
+    const TRun byDefault = RunCli("export " + file + " " + out);
+    EXPECT_EQ(byDefault.Status, 0) << byDefault.Err;
+    EXPECT_EQ(testsupport::ReadFileBytes(out), font.GetShpFileText());
+    const TRun narrow = RunCli("export " + file + " " + out + " --max-str-len 0");
+    EXPECT_EQ(narrow.Status, 0) << narrow.Err;
+    font.SetMaxStrLen(8);
+    EXPECT_EQ(testsupport::ReadFileBytes(out), font.GetShpFileText());
+}
+
+TEST(CliExport, FailuresExitWithTheMessage) {
+    const std::string out = testsupport::TempDir() + "/cli-failed.shp";
+    const std::string truncated = FixtureFile("cli-truncated.shx", TLayout::Shapes10, {Spec(66, "bad", {3, 2})});
+    const TRun run = RunCli("export " + truncated + " " + out);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Unexpected Special Code: [0, 3, 1]!\n");
+    const std::string headerOnly =
+        FixtureFile("cli-header-only.shx", TLayout::Shapes10, {testsupport::HeaderShape("H", {21, 7, 2, 0})});
+    const TRun empty = RunCli("export " + headerOnly + " " + out);
+    EXPECT_EQ(empty.Status, 1);
+    EXPECT_EQ(empty.Err, "The font holds no shapes: nothing written!\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(RunCli("export " + truncated).Status, 2);
+    EXPECT_EQ(RunCli("export " + truncated + " " + out + " --max-str-len x").Status, 2);
+}

@@ -1,0 +1,18 @@
+// Runs vellumark-cli as a user would and captures what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct TCliResult {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the tool with the arguments (no shell involved).
+TCliResult RunCli(const std::vector<std::string>& AArgs);
+
+}  // namespace testsupport
