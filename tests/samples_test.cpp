@@ -2,10 +2,11 @@
 // Hershey fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include "Font.h"
+#include "RasterCanvas.h"
 #include "RunTool.h"
 #include "ShxBuilder.h"
 #include "Text.h"
@@ -119,5 +120,142 @@ TEST(Samples, ConverterReproducesTheCommittedFiles) {
         ASSERT_EQ(compiled.ExitCode, 0) << compiled.Err;
         EXPECT_EQ(compiled.Err, "");
         EXPECT_TRUE(testsupport::ReadFileBytes(shx) == testsupport::ReadFileBytes(Sample(std::string(name) + ".shx")));
+    }
+}
+
+namespace {
+
+struct TSampleCase {
+    const char* File;
+    TShxFontKind Kind;
+    bool IsFont;
+    const char16_t* Name;
+    int Count;
+    uint16_t First;
+    uint16_t Last;
+};
+
+const TSampleCase kSampleCases[] = {
+    {"hershey-simplex.shx", fkShpFont, true, u"Hershey Simplex", 96, 10, 126},
+    {"hershey-unicode.shx", fkUniFont, true, u"Hershey Complex", 224, 10, 0x0451},
+    {"hershey-symbols.shx", fkShpFont, false, u"", 26, 200, 225},
+};
+
+std::unique_ptr<TShxFont> LoadSample(const std::string& AFile) {
+    auto font = std::make_unique<TShxFont>();
+    font->LoadFromFile(Sample(AFile));
+    return font;
+}
+
+// The subshapes a shape calls, in order: code 7 with a 16-bit number (the
+// samples' Unicode font uses code 7 and nothing else with arguments but
+// codes 8 and 9).
+std::vector<uint16_t> Subshapes(const TShxShape& AShape) {
+    std::vector<uint16_t> numbers;
+    const uint8_t* code = AShape.GlyphData();
+    for (int i = 0; i + 2 < AShape.GlyphLength(); ++i) {
+        if (code[i] == 8) {
+            i += 2;
+        } else if (code[i] == 9) {
+            for (i += 2; i < AShape.GlyphLength() && (code[i - 1] != 0 || code[i] != 0); i += 2) {}
+        } else if (code[i] == 7) {
+            numbers.push_back(static_cast<uint16_t>(code[i + 1] << 8 | code[i + 2]));
+            i += 2;
+        }
+    }
+    return numbers;
+}
+
+bool IsAccent(uint16_t ANumber) { return ANumber >= 0x0300 && ANumber < 0x0370; }
+
+}  // namespace
+
+TEST(Samples, LoadWithTheirHeadersAndNumbers) {
+    for (const TSampleCase& c : kSampleCases) {
+        SCOPED_TRACE(c.File);
+        const auto font = LoadSample(c.File);
+        EXPECT_EQ(font->FontKind(), c.Kind);
+        EXPECT_EQ(font->IsFont(), c.IsFont);
+        if (c.IsFont) {
+            EXPECT_EQ(font->FontName(), c.Name);
+            EXPECT_EQ(font->Above(), 21);
+            EXPECT_EQ(font->Below(), 7);
+        }
+        ASSERT_EQ(font->Count(), c.Count);
+        EXPECT_EQ(font->Shapes(0)->Number(), c.First);
+        EXPECT_EQ(font->Shapes(c.Count - 1)->Number(), c.Last);
+        for (int i = 1; i < font->Count(); ++i)
+            EXPECT_LT(font->Shapes(i - 1)->Number(), font->Shapes(i)->Number()) << "lookups need ascending numbers";
+    }
+}
+
+TEST(Samples, UnicodeFontCoversLatinCyrillicAndLatin1) {
+    const auto font = LoadSample("hershey-unicode.shx");
+    std::vector<uint16_t> wanted;
+    for (uint16_t n = 32; n <= 126; ++n) wanted.push_back(n);
+    for (uint16_t n = 0x0410; n <= 0x044F; ++n) wanted.push_back(n);
+    for (uint16_t n = 0x00C0; n <= 0x00FF; ++n)
+        if (n != 0xC6 && n != 0xD0 && n != 0xD7 && n != 0xD8 && n != 0xDE && n != 0xDF && n != 0xE6 && n != 0xF0 &&
+            n != 0xF7 && n != 0xF8 && n != 0xFE)
+            wanted.push_back(n);  // the letters made of a base and an accent
+    for (uint16_t n : {0x0401, 0x0451, 0x0178}) wanted.push_back(n);
+    for (uint16_t n : wanted) EXPECT_GE(font->GetShapeIndex(n), 0) << "shape " << n;
+}
+
+TEST(Samples, AccentedLettersAreABaseAndAnAccent) {
+    const auto font = LoadSample("hershey-unicode.shx");
+    const struct {
+        uint16_t Letter, Accent, Base;
+    } cases[] = {{0x00E9, 0x0301, 'e'}, {0x00C5, 0x030A, 'A'}, {0x00EC, 0x0300, 0x0131},
+                 {0x00E7, 0x0327, 'c'}, {0x0401, 0x0308, 0x0415}, {0x00FF, 0x0308, 'y'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Letter);
+        const std::vector<uint16_t> calls = Subshapes(*font->Shapes(font->GetShapeIndex(c.Letter)));
+        EXPECT_EQ(calls, (std::vector<uint16_t>{c.Accent, c.Base}));
+    }
+    // Every call in the font reaches a shape that is there.
+    for (int i = 0; i < font->Count(); ++i)
+        for (uint16_t number : Subshapes(*font->Shapes(i))) EXPECT_GE(font->GetShapeIndex(number), 0) << number;
+}
+
+// Text characters end on the baseline at their advance, accents and
+// symbols where they started, and the line feed one line down.
+TEST(Samples, EveryShapeMeasures) {
+    for (const TSampleCase& c : kSampleCases) {
+        SCOPED_TRACE(c.File);
+        const auto font = LoadSample(c.File);
+        for (int i = 0; i < font->Count(); ++i) {
+            TShxShape& shape = *font->Shapes(i);
+            SCOPED_TRACE(shape.Number());
+            double x = 0, y = 0;
+            ASSERT_NO_THROW(shape.DrawToCanvas(nullptr, x, y, 1.0));
+            if (shape.Number() == 10) {
+                EXPECT_EQ(y, -32.0);
+            } else if (!c.IsFont || IsAccent(shape.Number())) {
+                EXPECT_EQ(x, 0.0);
+                EXPECT_EQ(y, 0.0);
+            } else {
+                EXPECT_GT(x, 0.0);
+                EXPECT_EQ(y, 0.0);
+            }
+        }
+    }
+}
+
+TEST(Samples, EveryShapeDrawsOnABitmap) {
+    const TMapInfo mapping{400, 300, 400, -300, 150, 150};
+    for (const TSampleCase& c : kSampleCases) {
+        SCOPED_TRACE(c.File);
+        const auto font = LoadSample(c.File);
+        font->SetTextHeight(10.0);
+        for (int i = 0; i < font->Count(); ++i) {
+            const uint16_t number = font->Shapes(i)->Number();
+            SCOPED_TRACE(number);
+            TRasterBitmap bitmap(400, 300);
+            ASSERT_NO_THROW(font->DrawChar(&bitmap, number, 0, 0, mapping));
+            const uint32_t* pixels = bitmap.Pixels();
+            const bool inked = std::any_of(pixels, pixels + 400 * 300, [](uint32_t p) { return p != 0xFFFFFFFFu; });
+            EXPECT_EQ(inked, number != 10 && number != 32);
+        }
     }
 }
