@@ -11,6 +11,7 @@
 
 using namespace shxfont;
 using testsupport::TLayout;
+using testsupport::Shape;
 using testsupport::TShapeSpec;
 
 namespace {
@@ -22,14 +23,6 @@ testsupport::TToolResult Compile(const std::vector<std::string>& AArgs) {
 }
 
 std::string OutPath(const std::string& AName) { return testsupport::TempDir() + "/" + AName; }
-
-TShapeSpec Spec(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode) {
-    TShapeSpec spec;
-    spec.Number = ANumber;
-    spec.Name = std::move(AName);
-    spec.Code = std::move(ACode);
-    return spec;
-}
 
 struct TSourceCase {
     const char* Title;
@@ -43,12 +36,13 @@ std::vector<TSourceCase> SourceCases() {
         {"shapes font, records in source order",
          "*0,4,TEXT\r\n21,7,2,0\r\n*65,5,uca\r\n2,014,1,024,0\r\n*10,5,lf\r\n2,8,(0,-30),0\r\n",
          TLayout::Shapes11,
-         {Spec(0, "TEXT", {21, 7, 2, 0}), Spec(65, "uca", {2, 0x14, 1, 0x24, 0}), Spec(10, "lf", {2, 8, 0, 0xE2, 0})}},
+         {Shape(0, "TEXT", {21, 7, 2, 0}), Shape(65, "uca", {2, 0x14, 1, 0x24, 0}),
+          Shape(10, "lf", {2, 8, 0, 0xE2, 0})}},
         {"Unicode font with a subshape",
          "*UNIFONT,6,Sample\n24,8,0,0,1,0\n*65,4,A\n1,014,2,0\n*1040,4\n7,00041,0\n", TLayout::Unifont,
-         {Spec(0, "Sample", {24, 8, 0, 0, 1, 0}), Spec(65, "A", {1, 0x14, 2, 0}), Spec(1040, "", {7, 0, 0x41, 0})}},
+         {Shape(0, "Sample", {24, 8, 0, 0, 1, 0}), Shape(65, "A", {1, 0x14, 2, 0}), Shape(1040, "", {7, 0, 0x41, 0})}},
         {"shape library without header", "; symbols\n*200,3,DOT\n1,00F,0\n*201,2,UP\n02C,0\n", TLayout::Shapes11,
-         {Spec(200, "DOT", {1, 0x0F, 0}), Spec(201, "UP", {0x2C, 0})}},
+         {Shape(200, "DOT", {1, 0x0F, 0}), Shape(201, "UP", {0x2C, 0})}},
     };
 }
 

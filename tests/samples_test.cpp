@@ -20,7 +20,9 @@ const std::string kSamplesDir = std::string(VELLUMARK_SOURCE_DIR) + "/samples";
 
 std::string Sample(const std::string& AName) { return kSamplesDir + "/" + AName; }
 
-testsupport::TToolResult Convert(const std::vector<std::string>& AArgs) { return RunTool(VELLUMARK_HERSHEY2SHP, AArgs); }
+testsupport::TToolResult Convert(const std::vector<std::string>& AArgs) {
+    return RunTool(VELLUMARK_HERSHEY2SHP, AArgs);
+}
 
 // Two glyphs: a cross of a vertical and a horizontal stroke within the
 // bounds -5 and 5, and an empty glyph within -8 and 8.

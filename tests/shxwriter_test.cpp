@@ -12,6 +12,7 @@
 
 using namespace shxfont;
 using testsupport::TLayout;
+using testsupport::Shape;
 using testsupport::TShapeSpec;
 
 namespace {
@@ -26,14 +27,6 @@ struct TFontCase {
     std::vector<uint8_t> Header;  // Above, Below, Modes[, encoding, type]
     std::vector<TShapeSpec> Shapes;
 };
-
-TShapeSpec Spec(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode) {
-    TShapeSpec spec;
-    spec.Number = ANumber;
-    spec.Name = std::move(AName);
-    spec.Code = std::move(ACode);
-    return spec;
-}
 
 void AddShape(TShxFont& AFont, uint16_t ANumber, const std::u16string& AName, const std::vector<uint8_t>& ACode) {
     auto shape = std::make_unique<TShxShape>(&AFont, ANumber, 0);
@@ -67,14 +60,14 @@ std::vector<TFontCase> FontCases() {
         // *0,4,TEXT / 21,7,2,0
         // *65,5,uca / 2,014,1,024,0   *10,5,lf / 2,8,(0,-30),0   *300,2 / 1,0
         {"shapes layout with header, numbers out of order", fkShpFont, true, "TEXT", {21, 7, 2},
-         {Spec(65, "uca", {2, 0x14, 1, 0x24, 0}), Spec(10, "lf", {2, 8, 0, 0xE2, 0}), Spec(300, "", {1, 0})}},
+         {Shape(65, "uca", {2, 0x14, 1, 0x24, 0}), Shape(10, "lf", {2, 8, 0, 0xE2, 0}), Shape(300, "", {1, 0})}},
         // no header lines; *200,4,CIRCLE / 10,(1,000),0   *201,1,SQUARE / 0
         {"shape library without header", fkShpFont, false, "", {10, 3, 0},
-         {Spec(200, "CIRCLE", {10, 1, 0x00, 0}), Spec(201, "SQUARE", {0})}},
+         {Shape(200, "CIRCLE", {10, 1, 0x00, 0}), Shape(201, "SQUARE", {0})}},
         // *UNIFONT,6,Sample / 24,8,0,0,1,0
         // *65,4,A / 1,014,2,0   *1040,4 / 7,00041,0   *8364,2,\x80\x81\xC4 / 2,0
         {"unifont with header", fkUniFont, true, "Sample", {24, 8, 0, 0, 1},
-         {Spec(65, "A", {1, 0x14, 2, 0}), Spec(1040, "", {7, 0, 0x41, 0}), Spec(8364, "\x80\x81\xC4", {2, 0})}},
+         {Shape(65, "A", {1, 0x14, 2, 0}), Shape(1040, "", {7, 0, 0x41, 0}), Shape(8364, "\x80\x81\xC4", {2, 0})}},
         // A header record carries only its name and header values.
         {"shapes layout, header only", fkShpFont, true, "EMPTY", {10, 3, 0}, {}},
         {"unifont, header only", fkUniFont, true, "E", {8, 2, 0, 1, 0}, {}},
@@ -236,4 +229,25 @@ TEST(ShxWriter, RealFontsAreWrittenAsTheyWereCompiled) {
         ASSERT_EQ(written.size(), original.size());
         EXPECT_TRUE(written == original);
     }
+}
+
+TEST(ShxWriter, SaveToShxFileReplacesTheFileOnlyWhenComplete) {
+    const std::vector<TFontCase> cases = FontCases();
+    TShxFont font;
+    FillFont(font, cases[2]);
+    const std::string path = testsupport::WriteTempFile("saved.shx", "old bytes");
+    font.SaveToShxFile(path);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), BuiltBytes(cases[2]));
+
+    // A font the layout cannot hold raises before the file is touched.
+    testsupport::WriteTempFile("saved.shx", "old bytes");
+    AddShape(font, 66, std::u16string(u"\0", 1), {0});
+    EXPECT_THROW(font.SaveToShxFile(path), EShxError);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "old bytes");
+
+    TShxFont unknown;  // a font never loaded has no layout
+    AddShape(unknown, 65, u"", {0});
+    EXPECT_THROW(unknown.SaveToShxFile(path), EShxError);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "old bytes");
+    EXPECT_THROW(font.SaveToShxFile(testsupport::TempDir() + "/absent/saved.shx"), EShxError);
 }

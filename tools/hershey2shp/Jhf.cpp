@@ -83,7 +83,8 @@ TGlyph ParseEntry(std::string_view AFirst, TLines& ALines) {
     std::string pairs(AFirst.substr(kNumberColumns + kCountColumns));
     while (pairs.size() < wanted && !ALines.AtEnd()) pairs += ALines.Next();
     if (pairs.size() < wanted)
-        Fail(line, "expected " + std::to_string(count) + " coordinate pairs, found " + std::to_string(pairs.size() / 2));
+        Fail(line,
+             "expected " + std::to_string(count) + " coordinate pairs, found " + std::to_string(pairs.size() / 2));
     if (!IsBlank(std::string_view(pairs).substr(wanted))) Fail(line, "more coordinates than the count says");
     return ParsePairs(std::string_view(pairs).substr(0, wanted), line);
 }

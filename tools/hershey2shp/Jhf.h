@@ -21,7 +21,7 @@ struct TGlyph {
     int Left = 0;   // the glyph's left bound, relative to its centre
     int Right = 0;  // its right bound: the advance is Right - Left
     std::vector<TStroke> Strokes;
-    int Line = 0;   // line of the entry in the file, for messages
+    int Line = 0;  // line of the entry in the file, for messages
 };
 
 // A malformed entry; the message names the line.

@@ -22,15 +22,15 @@ constexpr uint16_t kGrave = 0x0300, kAcute = 0x0301, kCircumflex = 0x0302, kTild
 constexpr uint16_t kDotlessI = 0x0131;
 
 const char* const kAsciiNames[kAsciiCount] = {
-    "spc",    "excl",  "dquote", "hash",  "dollar", "percent", "amp",     "apos",  "lparen", "rparen", "aster",
-    "plus",   "comma", "minus",  "period", "slash", "n0",      "n1",      "n2",    "n3",     "n4",     "n5",
-    "n6",     "n7",    "n8",     "n9",    "colon",  "semi",    "less",    "equal", "greater", "quest", "at",
-    "uca",    "ucb",   "ucc",    "ucd",   "uce",    "ucf",     "ucg",     "uch",   "uci",    "ucj",    "uck",
-    "ucl",    "ucm",   "ucn",    "uco",   "ucp",    "ucq",     "ucr",     "ucs",   "uct",    "ucu",    "ucv",
-    "ucw",    "ucx",   "ucy",    "ucz",   "lbrack", "bslash",  "rbrack",  "caret", "under",  "grave",  "lca",
-    "lcb",    "lcc",   "lcd",    "lce",   "lcf",    "lcg",     "lch",     "lci",   "lcj",    "lck",    "lcl",
-    "lcm",    "lcn",   "lco",    "lcp",   "lcq",    "lcr",     "lcs",     "lct",   "lcu",    "lcv",    "lcw",
-    "lcx",    "lcy",   "lcz",    "lbrace", "bar",   "rbrace",  "tilde",
+    "spc",  "excl",  "dquote", "hash",   "dollar", "percent", "amp",    "apos",  "lparen",  "rparen", "aster",
+    "plus", "comma", "minus",  "period", "slash",  "n0",      "n1",     "n2",    "n3",      "n4",     "n5",
+    "n6",   "n7",    "n8",     "n9",     "colon",  "semi",    "less",   "equal", "greater", "quest",  "at",
+    "uca",  "ucb",   "ucc",    "ucd",    "uce",    "ucf",     "ucg",    "uch",   "uci",     "ucj",    "uck",
+    "ucl",  "ucm",   "ucn",    "uco",    "ucp",    "ucq",     "ucr",    "ucs",   "uct",     "ucu",    "ucv",
+    "ucw",  "ucx",   "ucy",    "ucz",    "lbrack", "bslash",  "rbrack", "caret", "under",   "grave",  "lca",
+    "lcb",  "lcc",   "lcd",    "lce",    "lcf",    "lcg",     "lch",    "lci",   "lcj",     "lck",    "lcl",
+    "lcm",  "lcn",   "lco",    "lcp",    "lcq",    "lcr",     "lcs",    "lct",   "lcu",     "lcv",    "lcw",
+    "lcx",  "lcy",   "lcz",    "lbrace", "bar",    "rbrace",  "tilde",
 };
 
 // ASCII characters keep short names; the others are named by their number.
@@ -55,7 +55,8 @@ TBox InkBox(const TGlyph& AGlyph, const TPlacement& APlacement) {
             const int x = point.X - APlacement.OriginX, y = APlacement.OriginY - point.Y;
             box = {std::min(box.Xmin, x), std::max(box.Xmax, x), std::min(box.Ymin, y), std::max(box.Ymax, y)};
         }
-    if (AGlyph.Strokes.empty()) throw std::runtime_error("line " + std::to_string(AGlyph.Line) + ": a glyph without ink");
+    if (AGlyph.Strokes.empty())
+        throw std::runtime_error("line " + std::to_string(AGlyph.Line) + ": a glyph without ink");
     return box;
 }
 
@@ -160,13 +161,13 @@ struct TComposite {
 // above them on small bases (dotless for i), and a few more.
 std::vector<TComposite> Composites() {
     static const TComposite capitals[] = {
-        {0xC0, 'A', kGrave},      {0xC1, 'A', kAcute},     {0xC2, 'A', kCircumflex}, {0xC3, 'A', kTilde},
-        {0xC4, 'A', kDiaeresis},  {0xC5, 'A', kRing},      {0xC7, 'C', kCedilla},    {0xC8, 'E', kGrave},
-        {0xC9, 'E', kAcute},      {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis}, {0xCC, 'I', kGrave},
-        {0xCD, 'I', kAcute},      {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis}, {0xD1, 'N', kTilde},
-        {0xD2, 'O', kGrave},      {0xD3, 'O', kAcute},     {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
-        {0xD6, 'O', kDiaeresis},  {0xD9, 'U', kGrave},     {0xDA, 'U', kAcute},      {0xDB, 'U', kCircumflex},
-        {0xDC, 'U', kDiaeresis},  {0xDD, 'Y', kAcute},
+        {0xC0, 'A', kGrave},     {0xC1, 'A', kAcute},      {0xC2, 'A', kCircumflex}, {0xC3, 'A', kTilde},
+        {0xC4, 'A', kDiaeresis}, {0xC5, 'A', kRing},       {0xC7, 'C', kCedilla},    {0xC8, 'E', kGrave},
+        {0xC9, 'E', kAcute},     {0xCA, 'E', kCircumflex}, {0xCB, 'E', kDiaeresis},  {0xCC, 'I', kGrave},
+        {0xCD, 'I', kAcute},     {0xCE, 'I', kCircumflex}, {0xCF, 'I', kDiaeresis},  {0xD1, 'N', kTilde},
+        {0xD2, 'O', kGrave},     {0xD3, 'O', kAcute},      {0xD4, 'O', kCircumflex}, {0xD5, 'O', kTilde},
+        {0xD6, 'O', kDiaeresis}, {0xD9, 'U', kGrave},      {0xDA, 'U', kAcute},      {0xDB, 'U', kCircumflex},
+        {0xDC, 'U', kDiaeresis}, {0xDD, 'Y', kAcute},
     };
     std::vector<TComposite> composites;
     for (const TComposite& capital : capitals) {
@@ -192,9 +193,10 @@ struct TCyrillic {
 
 std::vector<TCyrillic> CyrillicLetters() {
     std::vector<TCyrillic> letters;
-    for (char k = 0; k < 26; ++k) letters.push_back({"cyrilc_1.jhf", static_cast<char>('A' + k), static_cast<char>('a' + k)});
+    for (char k = 0; k < 26; ++k)
+        letters.push_back({"cyrilc_1.jhf", static_cast<char>('A' + k), static_cast<char>('a' + k)});
     const TCyrillic lastSix[] = {{"cyrillic.jhf", ']', '|'}, {"cyrillic.jhf", '$', '&'}, {"cyrillic.jhf", '_', '~'},
-                                 {"cyrillic.jhf", 'C', 0}, {"cyrillic.jhf", 'U', 'u'}, {"cyrillic.jhf", '^', '}'}};
+                                 {"cyrillic.jhf", 'C', 0},   {"cyrillic.jhf", 'U', 'u'}, {"cyrillic.jhf", '^', '}'}};
     letters.insert(letters.end(), std::begin(lastSix), std::end(lastSix));
     return letters;
 }
@@ -212,12 +214,13 @@ public:
         const std::vector<TCyrillic> cyrillic = CyrillicLetters();
         for (size_t k = 0; k < cyrillic.size(); ++k) {
             AddLetter(static_cast<uint16_t>(0x0410 + k), FFiles.At(cyrillic[k].File, cyrillic[k].Capital));
-            AddLetter(static_cast<uint16_t>(0x0430 + k), cyrillic[k].Small ? FFiles.At(cyrillic[k].File, cyrillic[k].Small)
-                                                                          : SmallCyrillicE(FGlyphs.at('c')));
+            AddLetter(static_cast<uint16_t>(0x0430 + k), cyrillic[k].Small
+                                                             ? FFiles.At(cyrillic[k].File, cyrillic[k].Small)
+                                                             : SmallCyrillicE(FGlyphs.at('c')));
         }
         for (const TAccent& accent : Accents())
-            FFont.Shapes.push_back(GlyphShape(accent.Number, ShapeName(accent.Number), AccentGlyph(accent),
-                                              {0, 0, false}, true));
+            FFont.Shapes.push_back(
+                GlyphShape(accent.Number, ShapeName(accent.Number), AccentGlyph(accent), {0, 0, false}, true));
         for (const TComposite& composite : Composites()) AddComposite(composite);
         return std::move(FFont);
     }
@@ -255,10 +258,10 @@ struct TSymbol {
 };
 
 const TSymbol kSymbols[] = {
-    {'H', "CIRCLE"}, {'I', "SQUARE"},  {'J', "TRIANGLE"}, {'K', "DIAMOND"}, {'L', "STAR"},    {'M', "PLUS"},
-    {'N', "CROSS"},  {'O', "ASTERISK"}, {'P', "DOT"},     {'Q', "BLOCK"},   {'R', "WEDGE"},   {'F', "GROUND"},
-    {'V', "FLAG"},   {'X', "ANCHOR"},  {'Z', "MINE"},     {'[', "TOWER"},   {'a', "BELL"},    {'b', "PALM"},
-    {'c', "CONIFER"}, {'d', "TREE"},   {'m', "SPADE"},    {'n', "HEART"},   {'o', "LOZENGE"}, {'p', "CLUB"},
+    {'H', "CIRCLE"},   {'I', "SQUARE"},   {'J', "TRIANGLE"}, {'K', "DIAMOND"}, {'L', "STAR"},    {'M', "PLUS"},
+    {'N', "CROSS"},    {'O', "ASTERISK"}, {'P', "DOT"},      {'Q', "BLOCK"},   {'R', "WEDGE"},   {'F', "GROUND"},
+    {'V', "FLAG"},     {'X', "ANCHOR"},   {'Z', "MINE"},     {'[', "TOWER"},   {'a', "BELL"},    {'b', "PALM"},
+    {'c', "CONIFER"},  {'d', "TREE"},     {'m', "SPADE"},    {'n', "HEART"},   {'o', "LOZENGE"}, {'p', "CLUB"},
     {'`', "HEXAGRAM"}, {'i', "SECTION"},
 };
 
@@ -291,11 +294,11 @@ TFontDef TextFont(const std::vector<TGlyph>& AGlyphs, std::string AName, int AFi
     return font;
 }
 
-
 std::vector<TSampleFile> SampleFonts(const std::string& AHersheyDir) {
     TGlyphFiles files(AHersheyDir);
     std::vector<TSampleFile> samples;
-    samples.push_back({"hershey-simplex.shp", TextFont(files.Ascii("rowmans.jhf"), "Hershey Simplex", kFirstAscii, false)});
+    samples.push_back(
+        {"hershey-simplex.shp", TextFont(files.Ascii("rowmans.jhf"), "Hershey Simplex", kFirstAscii, false)});
     samples.push_back({"hershey-unicode.shp", TUnicodeFont(files).Build()});
     samples.push_back({"hershey-symbols.shp", SymbolLibrary(files)});
     return samples;

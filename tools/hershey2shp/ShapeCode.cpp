@@ -90,7 +90,9 @@ TShapeDef GlyphShape(uint16_t ANumber, std::string AName, const TGlyph& AGlyph, 
                      bool AUnicode) {
     TCodeBuilder code(AUnicode);
     TPoint pen;  // where the pen is, in placed coordinates
-    auto place = [&](const TPoint& APoint) { return TPoint{APoint.X - APlacement.OriginX, APlacement.OriginY - APoint.Y}; };
+    auto place = [&](const TPoint& APoint) {
+        return TPoint{APoint.X - APlacement.OriginX, APlacement.OriginY - APoint.Y};
+    };
     for (const TStroke& stroke : AGlyph.Strokes) {
         const TPoint first = place(stroke.front());
         code.Break();

@@ -16,7 +16,8 @@ std::string HeaderLines(const TFontDef& AFont) {
         return text + "0" + kLineEnd;
     };
     switch (AFont.Header) {
-        case THeader::None: return {};
+        case THeader::None:
+            return {};
         case THeader::Shapes:
             return "*0,4," + AFont.Name + kLineEnd + values({AFont.Above, AFont.Below, AFont.Modes});
         case THeader::Unifont:
