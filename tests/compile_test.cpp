@@ -87,6 +87,12 @@ TEST(Compile, AFailureLeavesTheOutputAsItWas) {
     EXPECT_EQ(noFolder.ExitCode, 1);
     EXPECT_FALSE(noFolder.Err.empty());
     EXPECT_EQ(Compile({testsupport::TempDir() + "/absent.shp", out}).ExitCode, 1);
+    // A UTF-8 source may name a shape with a character the 8-bit names of a
+    // .shx file cannot hold.
+    const std::string utf8 = testsupport::WriteTempFile("utf8.shp", "\xEF\xBB\xBF*65,2,\xD0\x96\n014,0\n");
+    const auto unnamable = Compile({utf8, out});
+    EXPECT_EQ(unnamable.ExitCode, 1);
+    EXPECT_EQ(unnamable.Err, "Shape Name Outside the Code Page [65]!\n");
     EXPECT_EQ(testsupport::ReadFileBytes(out), "old bytes");
 }
 

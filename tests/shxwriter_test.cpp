@@ -175,6 +175,14 @@ TEST(ShxWriter, RefusesWhatTheLayoutsCannotHold) {
         {"library without shapes", fkShpFont, [](TShxFont&) {}, "No Shapes to Write!"},
         {"NUL inside a name", fkShpFont, [](TShxFont& f) { AddShape(f, 65, std::u16string(u"a\0b", 3), {0}); },
          "Shape Name Holds NUL [65]!"},
+        {"name character without a byte", fkUniFont, [](TShxFont& f) { AddShape(f, 1046, u"\u0416", {0}); },
+         "Shape Name Outside the Code Page [1046]!"},
+        {"font name character without a byte", fkShpFont,
+         [](TShxFont& f) {
+             f.SetHeader(true, 10, 3, 0, 2, 0);
+             f.SetFontName(u"\u0416");
+         },
+         "Shape Name Outside the Code Page [0]!"},
         {"record over 65535 bytes", fkShpFont,
          [](TShxFont& f) { AddShape(f, 66, u"", std::vector<uint8_t>(65535, 0)); }, "Shape Too Long [66, 65536]!"},
         {"65536 records in the shapes layout", fkShpFont,

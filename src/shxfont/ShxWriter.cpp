@@ -41,9 +41,12 @@ void PutU32(std::string& AOut, uint32_t AValue) {
 }
 
 // A record's bytes: the name in the 8-bit code page, its NUL, the code bytes.
+// A name the file cannot give back as it is (a NUL would end it early, a
+// character without a byte would turn into another) is refused.
 TRecord MakeRecord(uint16_t ANumber, const std::u16string& AName, const uint8_t* ACode, size_t ACount) {
     if (AName.find(u'\0') != std::u16string::npos) RaiseError(msg::ShapeNameWithNul, ANumber);
     TRecord record{ANumber, EncodeAnsi(AName)};
+    if (DecodeAnsi(record.Bytes) != AName) RaiseError(msg::ShapeNameOutsideCodePage, ANumber);
     record.Bytes += '\0';
     record.Bytes.append(reinterpret_cast<const char*>(ACode), ACount);
     if (record.Bytes.size() > 0xFFFF) RaiseError(msg::ShapeTooLong, ANumber, static_cast<int>(record.Bytes.size()));
