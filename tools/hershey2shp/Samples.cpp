@@ -294,6 +294,18 @@ TFontDef TextFont(const std::vector<TGlyph>& AGlyphs, std::string AName, int AFi
     return font;
 }
 
+// The acknowledgements that the Hershey data's licence asks to travel with
+// the font data.
+const std::vector<std::string> kAcknowledgement = {
+    "Made by Vellumark from the Hershey fonts; see samples/README.md.",
+    "",
+    "The Hershey Fonts were originally created by Dr. A. V. Hershey while",
+    "working at the U. S. National Bureau of Standards.",
+    "The format of the Font data in this distribution was originally created by",
+    "James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821",
+    "(mit-eddie!ci-dandelion!hurt)",
+};
+
 std::vector<TSampleFile> SampleFonts(const std::string& AHersheyDir) {
     TGlyphFiles files(AHersheyDir);
     std::vector<TSampleFile> samples;
@@ -301,6 +313,7 @@ std::vector<TSampleFile> SampleFonts(const std::string& AHersheyDir) {
         {"hershey-simplex.shp", TextFont(files.Ascii("rowmans.jhf"), "Hershey Simplex", kFirstAscii, false)});
     samples.push_back({"hershey-unicode.shp", TUnicodeFont(files).Build()});
     samples.push_back({"hershey-symbols.shp", SymbolLibrary(files)});
+    for (TSampleFile& sample : samples) sample.Font.Comments = kAcknowledgement;
     return samples;
 }
 

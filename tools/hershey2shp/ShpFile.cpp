@@ -42,7 +42,10 @@ std::string ShpFileText(const TFontDef& AFont) {
     std::vector<const TShapeDef*> shapes;
     for (const TShapeDef& shape : AFont.Shapes) shapes.push_back(&shape);
     std::stable_sort(shapes.begin(), shapes.end(), [](auto a, auto b) { return a->Number < b->Number; });
-    std::string text = HeaderLines(AFont);
+    std::string text;
+    for (const std::string& comment : AFont.Comments) text += (comment.empty() ? ";" : "; " + comment) + kLineEnd;
+    if (!AFont.Comments.empty()) text += kLineEnd;
+    text += HeaderLines(AFont);
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (i > 0 && shapes[i]->Number == shapes[i - 1]->Number)
             throw std::runtime_error("shape " + std::to_string(shapes[i]->Number) + " is defined twice");

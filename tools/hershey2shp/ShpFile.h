@@ -22,10 +22,11 @@ struct TFontDef {
     int Modes = 0;
     int Encoding = 0;
     int Type = 0;
+    std::vector<std::string> Comments;  // lines written first, each after "; "
     std::vector<TShapeDef> Shapes;
 };
 
-// The file's text with CR LF line ends: header lines, then every shape as
+// The file's text with CR LF line ends: the comments, header lines, then every shape as
 // its head line "*number,code bytes,name" and its code lines, in ascending
 // number order, then an empty line. Raises std::runtime_error for a number
 // defined twice.
