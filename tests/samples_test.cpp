@@ -261,3 +261,17 @@ TEST(Samples, EveryShapeDrawsOnABitmap) {
         }
     }
 }
+
+TEST(Samples, CommandLineMeasuresAndRendersThem) {
+    for (const TSampleCase& c : kSampleCases) {
+        SCOPED_TRACE(c.File);
+        const auto measured = RunTool(VELLUMARK_CLI, {"measure", Sample(c.File)});
+        EXPECT_EQ(measured.ExitCode, 0) << measured.Err;
+        EXPECT_EQ(std::count(measured.Out.begin(), measured.Out.end(), '\n'), c.Count);
+    }
+    const std::string png = testsupport::TempDir() + "/vellumark.png";
+    const auto rendered =
+        RunTool(VELLUMARK_CLI, {"render", Sample("hershey-unicode.shx"), "--text", "Vellumark Велумарк", "-o", png});
+    ASSERT_EQ(rendered.ExitCode, 0) << rendered.Err;
+    EXPECT_EQ(testsupport::ReadFileBytes(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
