@@ -8,6 +8,7 @@
 
 #include "Canvas.h"
 #include "RasterCanvas.h"
+#include "SvgCanvas.h"
 
 using namespace shxfont;
 
@@ -159,6 +160,34 @@ TEST(Mapping, IsotropicKeepsTheSmallerScaleOnBothAxes) {
     EXPECT_EQ(bitmap.SetMapMode(MM_TEXT), MM_ISOTROPIC);
     bitmap.SetViewportOrg(0, 0);
     EXPECT_EQ(bitmap.DevicePixelY(9), 9);
+}
+
+TEST(SvgCanvas, LinesOfOnePenFormOnePathAndLonePixelsAreSquares) {
+    TSvgCanvas svg(30, 20);
+    SetMapInfo(svg, {30, 20, 30, -20, 10, 15});
+    svg.MoveTo(0, 0);
+    svg.LineTo(4, 0);
+    svg.SetPixel(4, 0, clBlack);  // the end of the line just drawn: covered
+    svg.LineTo(4, 3);
+    svg.MoveTo(6, 6);
+    svg.LineTo(6, 6);  // a zero-length line paints nothing; its pixel does
+    svg.SetPixel(6, 6, clBlack);
+    svg.SetPenStyle(TPenStyle::psDot);
+    svg.SetPenColor(clRed);
+    svg.SetBrushStyle(TBrushStyle::bsClear);
+    svg.MoveTo(0, 0);
+    svg.LineTo(0, 4);
+    const std::string text = svg.Svg();
+    const std::string expected =
+        "<path d=\"M10.5 15.5 L14.5 15.5 L14.5 12.5\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" "
+        "stroke-linecap=\"square\"/>\r\n"
+        "<rect x=\"16\" y=\"9\" width=\"1\" height=\"1\" fill=\"#000000\"/>\r\n"
+        "<path d=\"M10.5 15.5 L10.5 11.5\" fill=\"none\" stroke=\"#FF0000\" stroke-width=\"1\" "
+        "stroke-linecap=\"butt\" stroke-dasharray=\"1 1\" stroke-dashoffset=\"-0.5\"/>\r\n"
+        "</svg>\r\n";
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+    EXPECT_EQ(text.find("<?xml"), 0u);
 }
 
 }  // namespace

@@ -358,3 +358,42 @@ TEST_F(Interpreter, MeasuringGivesTheSameEndAndBoundsAsDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shape of the real fonts, measured and drawn at both ends of the
+// smoothness range: no error, and the same end and box either way.
+class RealFonts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealFonts, EveryShapeMeasuresAndRendersAlike) {
+    REQUIRE_CORPUS();
+    TShxFont font;
+    font.LoadFromFile(testsupport::CorpusFile(GetParam()));
+    TRasterBitmap bitmap(521, 505);
+    const TMapInfo preview{521, 505, 521, -505, 260, 252};
+    for (int smoothness : {8, 20000}) {
+        font.SetArcSmoothness(smoothness);
+        testsupport::ClearPositionStack();
+        for (int i = 0; i < font.Count(); ++i) {
+            TShxShape& shape = *font.Shapes(i);
+            double mx = 0, my = 0, dx = 0, dy = 0;
+            ASSERT_EQ(ErrorOf([&] { font.MeasureShape(i, mx, my); }), "") << shape.Number();
+            const auto measured = BoundsOf(font);
+            ASSERT_EQ(ErrorOf([&] { font.DrawChar(&bitmap, shape.Number(), 0, 0, preview); }), "") << shape.Number();
+            font.DrawText(nullptr, u"", 0, 0, {});
+            shape.DrawToCanvas(&bitmap, dx, dy, 1.0);
+            const auto drawn = BoundsOf(font);
+            ASSERT_EQ(mx, dx) << shape.Number();
+            ASSERT_EQ(my, dy) << shape.Number();
+            ASSERT_EQ(measured.Xmin, drawn.Xmin) << shape.Number();
+            ASSERT_EQ(measured.Xmax, drawn.Xmax) << shape.Number();
+            ASSERT_EQ(measured.Ymin, drawn.Ymin) << shape.Number();
+            ASSERT_EQ(measured.Ymax, drawn.Ymax) << shape.Number();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RealFonts, ::testing::Values("ISO3098B.SHX", "iso3098.shx", "kst32b.shx"),
+                         [](const auto& AInfo) { return std::string(AInfo.param).substr(0, std::string(AInfo.param).find('.')); });
+
+}  // namespace

@@ -214,6 +214,13 @@ public:
     // The bytes ExportToShpFile writes: 8-bit text with CR LF line ends.
     std::string GetShpFileText();
 
+    // ---- .shx writer (ShxWriter.cpp) ----
+    // Compiles the font into a .shx file in the layout of its FontKind,
+    // replacing the file only once it is complete. The header shape is
+    // made from the header values and FontName: always in the Unicode
+    // layout, and in the shapes layout when IsFont is set.
+    void SaveToShxFile(const std::string& AFileName) const;
+
     // ---- character and text drawing (TextDrawing.cpp) ----
     void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, int32_t AX, int32_t AY, TMapInfo AMapInfo);
     void DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t AX, int32_t AY, TMapInfo AMapInfo);

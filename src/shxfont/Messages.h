@@ -15,6 +15,13 @@ inline constexpr const char* ErrorReadingShapes = "Error Reading Shapes [%d]!";
 inline constexpr const char* ErrorShape0Corrupt = "Error Shape 0 Corrupt [%d, %d]!";
 inline constexpr const char* ErrorReadingShape = "Error Reading Shape [%d, %d, %d]!";
 
+// .shx writer
+inline constexpr const char* NoShapesToWrite = "No Shapes to Write!";
+inline constexpr const char* TooManyShapes = "Too Many Shapes [%d, %d]!";
+inline constexpr const char* ShapeTooLong = "Shape Too Long [%d, %d]!";
+inline constexpr const char* ShapeNameWithNul = "Shape Name Holds NUL [%d]!";
+inline constexpr const char* ShapeNameOutsideCodePage = "Shape Name Outside the Code Page [%d]!";
+
 // Interpreter and definition text
 inline constexpr const char* UnexpectedSpecialCode = "Unexpected Special Code: [%d, %d, %d]!";
 inline constexpr const char* UnexpectedEndOfGlyph = "Unexpected End of Glyph: [%d, %d]!";

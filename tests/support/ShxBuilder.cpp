@@ -49,6 +49,14 @@ TShapeSpec HeaderShape(const std::string& AName, std::vector<uint8_t> ACode) {
     return header;
 }
 
+TShapeSpec Shape(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode) {
+    TShapeSpec shape;
+    shape.Number = ANumber;
+    shape.Name = std::move(AName);
+    shape.Code = std::move(ACode);
+    return shape;
+}
+
 size_t ShapesIndexOffset() { return 30; }
 size_t ShapesRecordsOffset(size_t AShapeCount) { return 30 + 4 * AShapeCount; }
 

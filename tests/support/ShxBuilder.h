@@ -36,6 +36,9 @@ struct TBuildOptions {
 // The header shape 0 with the font name and its code bytes.
 TShapeSpec HeaderShape(const std::string& AName, std::vector<uint8_t> ACode);
 
+// A well-formed shape record: number, name bytes and code bytes.
+TShapeSpec Shape(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode);
+
 // The file's bytes. In the shapes layout: signature, CR LF, 1Ah, lowest and
 // highest number, count at offset 28, index, records, "EOF". In the
 // Unicode layout: signature, CR LF, 1Ah, 32-bit count at offset 25, then

@@ -1,0 +1,16 @@
+// Parsing of option values on the command line.
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// A whole decimal integer (or 0x hexadecimal) within [AMin, AMax].
+bool ParseInteger(const std::string& AText, long long AMin, long long AMax, long long& AValue);
+// A finite decimal number.
+bool ParseNumber(const std::string& AText, double& AValue);
+// Two integers within [AMin, AMax] joined by ASeparator, as "521x505" or "10,-4".
+bool ParsePair(const std::string& AText, char ASeparator, long long AMin, long long AMax, long long& AFirst,
+               long long& ASecond);
+
+}  // namespace cli

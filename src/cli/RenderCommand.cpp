@@ -1,0 +1,135 @@
+// render FILE (--shape N | --text T) -o OUT.png|OUT.svg [options]: draws
+// like the preview, black on white with the origin at the centre, and
+// writes a PNG or an SVG.
+#include <optional>
+
+#include "Command.h"
+#include "FileOutput.h"
+#include "Font.h"
+#include "Options.h"
+#include "PngWriter.h"
+#include "RasterCanvas.h"
+#include "SvgCanvas.h"
+#include "Text.h"
+
+namespace cli {
+
+namespace {
+
+constexpr long long kMaxSide = 16384;
+
+struct TRenderOptions {
+    std::string File;
+    std::optional<uint16_t> Shape;
+    std::optional<std::u16string> Text;
+    std::string Output;
+    double Height = 50.0;
+    long long Dpi = 96;
+    long long Smoothness = 8;
+    long long Width = 521, HeightPx = 505;
+    std::optional<std::pair<long long, long long>> Origin;
+};
+
+bool EndsWithNoCase(const std::string& AText, const std::string& AEnd) {
+    if (AText.size() < AEnd.size()) return false;
+    for (size_t i = 0; i < AEnd.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(AText[AText.size() - AEnd.size() + i])) != AEnd[i]) return false;
+    return true;
+}
+
+// One option with its value; returns an error text, empty when it parsed.
+std::string ParseOption(const std::string& AName, const std::string& AValue, TRenderOptions& AOptions) {
+    long long a = 0, b = 0;
+    if (AName == "--shape") {
+        if (!ParseInteger(AValue, 0, 65535, a)) return "--shape takes a shape number 0 to 65535";
+        AOptions.Shape = static_cast<uint16_t>(a);
+    } else if (AName == "--text") {
+        AOptions.Text = shxfont::Utf8ToUtf16(AValue);
+    } else if (AName == "-o") {
+        AOptions.Output = AValue;
+    } else if (AName == "--height") {
+        if (!ParseNumber(AValue, AOptions.Height)) return "--height takes a number of millimetres";
+    } else if (AName == "--dpi") {
+        if (!ParseInteger(AValue, 1, 100000, AOptions.Dpi)) return "--dpi takes an integer 1 to 100000";
+    } else if (AName == "--smoothness") {
+        if (!ParseInteger(AValue, -(1LL << 31), (1LL << 31) - 1, AOptions.Smoothness)) return "--smoothness takes an integer";
+    } else if (AName == "--size") {
+        if (!ParsePair(AValue, 'x', 1, kMaxSide, AOptions.Width, AOptions.HeightPx)) return "--size takes WxH, 1 to 16384 each";
+    } else if (AName == "--origin") {
+        if (!ParsePair(AValue, ',', -(1LL << 30), 1LL << 30, a, b)) return "--origin takes X,Y in pixels";
+        AOptions.Origin = {a, b};
+    } else {
+        return "render: unknown option '" + AName + "'";
+    }
+    return "";
+}
+
+std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOptions) {
+    for (size_t i = 0; i < AArgs.size(); ++i) {
+        const std::string& arg = AArgs[i];
+        if (!arg.starts_with("-")) {
+            if (!AOptions.File.empty()) return "render takes one FILE";
+            AOptions.File = arg;
+            continue;
+        }
+        if (i + 1 == AArgs.size()) return arg + " needs a value";
+        const std::string error = ParseOption(arg, AArgs[++i], AOptions);
+        if (!error.empty()) return error;
+    }
+    if (AOptions.File.empty()) return "render takes a FILE";
+    if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
+    if (!EndsWithNoCase(AOptions.Output, ".png") && !EndsWithNoCase(AOptions.Output, ".svg"))
+        return "render needs -o OUT.png or -o OUT.svg";
+    return "";
+}
+
+// White background, black solid pen, Y up with the origin where asked.
+void Draw(shxfont::TShxFont& AFont, shxfont::TCanvas& ACanvas, const TRenderOptions& AOptions) {
+    const int32_t width = static_cast<int32_t>(AOptions.Width), height = static_cast<int32_t>(AOptions.HeightPx);
+    ACanvas.SetBrushColor(shxfont::clWhite);
+    ACanvas.FillRect(0, 0, width, height);
+    ACanvas.SetPenColor(shxfont::clBlack);
+    ACanvas.SetPenStyle(shxfont::TPenStyle::psSolid);
+    ACanvas.SetPixelsPerInchX(static_cast<int>(AOptions.Dpi));
+    const auto origin = AOptions.Origin.value_or(std::pair<long long, long long>{width / 2, height / 2});
+    const shxfont::TMapInfo mapping{width, height, width, -height, static_cast<int32_t>(origin.first),
+                                    static_cast<int32_t>(origin.second)};
+    if (AOptions.Shape)
+        AFont.DrawChar(&ACanvas, *AOptions.Shape, 0, 0, mapping);
+    else
+        AFont.DrawText(&ACanvas, *AOptions.Text, 0, 0, mapping);
+}
+
+int RunRender(const std::vector<std::string>& AArgs) {
+    TRenderOptions options;
+    const std::string error = ParseArgs(AArgs, options);
+    if (!error.empty()) return UsageError(error);
+    shxfont::TShxFont font;
+    font.LoadFromFile(options.File);
+    if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
+        return Failure("no shape " + std::to_string(*options.Shape) + " in " + options.File);
+    font.SetTextHeight(options.Height);
+    font.SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
+    const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
+    if (EndsWithNoCase(options.Output, ".svg")) {
+        shxfont::TSvgCanvas canvas(width, height);
+        Draw(font, canvas, options);
+        WriteFileReplacing(options.Output, canvas.Svg());
+    } else {
+        shxfont::TRasterBitmap bitmap(width, height);
+        Draw(font, bitmap, options);
+        WriteFileReplacing(options.Output, EncodePng(bitmap));
+    }
+    return kExitOk;
+}
+
+const TRegisterCommand kRender({"render",
+                                "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
+                                "[--smoothness N] [--size WxH] [--origin X,Y]",
+                                "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
+                                "origin at the centre) into a PNG or SVG file",
+                                RunRender});
+
+}  // namespace
+
+}  // namespace cli

@@ -1,0 +1,111 @@
+// vellumark-cli measure and render, run as the user runs them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "ShxBuilder.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct TResult {
+    int Status;
+    std::string Out;
+};
+
+TResult RunCli(const std::string& AArgs) {
+    const std::string command = std::string("'") + VELLUMARK_CLI + "' " + AArgs + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::vector<std::string> Lines(const std::string& AText) {
+    std::vector<std::string> lines;
+    std::istringstream in(AText);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TShapeSpec Shape(uint16_t ANumber, const char* AName, std::vector<uint8_t> ACode) {
+    TShapeSpec spec;
+    spec.Number = ANumber;
+    spec.Name = AName;
+    spec.Code = std::move(ACode);
+    return spec;
+}
+
+std::string FixtureFont() {
+    return WriteTempFile("render.shx", BuildShx(TLayout::Shapes10, {HeaderShape("render", {10, 3, 0}),
+                                                                    Shape(65, "A", {0x20, 0x14, 0}),  // (2,0), (0,1)
+                                                                    Shape(66, "B", {8, 1, 0}),  // runs out of bytes
+                                                                    Shape(67, "C", {3, 2, 0x10, 0})}));  // /2, (1,0)
+}
+
+TEST(CliMeasure, OneLinePerShapeAndFailuresInLine) {
+    const TResult result = RunCli("measure '" + FixtureFont() + "'");
+    EXPECT_EQ(result.Status, 1);  // a shape failed
+    EXPECT_EQ(Lines(result.Out), (std::vector<std::string>{"65 2 1 0 2 0 1", "66 Unexpected Special Code: [0, 8, 2]!",
+                                                           "67 0.5 0 0 0.5 0 5"}));
+}
+
+TEST(CliRender, WritesAPngOfTheAskedSize) {
+    const std::string out = TempDir() + "/a.png";
+    const TResult result = RunCli("render '" + FixtureFont() + "' --shape 65 --size 40x30 -o '" + out + "'");
+    ASSERT_EQ(result.Status, 0);
+    const std::string png = ReadFileBytes(out);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x28\0\0\0\x1e", 8));  // IHDR width 40, height 30
+}
+
+TEST(CliRender, SvgHoldsTheSameLinesAsPaths) {
+    // 254 dpi and 1 mm over Above 10 make one pixel per shape unit; the
+    // origin sits at the centre (10,10), Y up.
+    const std::string out = TempDir() + "/a.svg";
+    const TResult result =
+        RunCli("render '" + FixtureFont() + "' --shape 65 --size 20x20 --dpi 254 --height 1 -o '" + out + "'");
+    ASSERT_EQ(result.Status, 0);
+    const std::string svg = ReadFileBytes(out);
+    EXPECT_NE(svg.find("width=\"20\" height=\"20\""), std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M10.5 10.5 L12.5 10.5 L12.5 9.5\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("\r\n"), std::string::npos);
+}
+
+TEST(CliRender, RefusesWrongCommandLinesAndMissingShapes) {
+    const std::string font = FixtureFont(), out = TempDir() + "/b.png";
+    EXPECT_EQ(RunCli("render '" + font + "' --shape 65 -o '" + TempDir() + "/b.bmp'").Status, 2);
+    EXPECT_EQ(RunCli("render '" + font + "' -o '" + out + "'").Status, 2);
+    EXPECT_EQ(RunCli("render '" + font + "' --shape 65 --text A -o '" + out + "'").Status, 2);
+    EXPECT_EQ(RunCli("render '" + font + "' --shape 65 --size 0x9 -o '" + out + "'").Status, 2);
+    EXPECT_EQ(RunCli("render '" + font + "' --shape 90 -o '" + out + "'").Status, 1);
+    EXPECT_EQ(RunCli("render '" + font + "' --text B -o '" + out + "'").Status, 1);  // the drawing fails
+}
+
+TEST(CliCorpus, RealFontsMeasureAndRenderAtBothSmoothnessEnds) {
+    REQUIRE_CORPUS();
+    const struct {
+        const char* File;
+        size_t Shapes;
+        const char* Text;
+    } fonts[] = {{"ISO3098B.SHX", 115, "Ag08@&"}, {"iso3098.shx", 318, "Ag08"}, {"kst32b.shx", 6721, "\xE6\xBC\xA2" "Ag"}};
+    for (const auto& f : fonts) {
+        for (const char* smoothness : {"8", "20000"}) {
+            const TResult measured = RunCli("measure '" + CorpusFile(f.File) + "' --smoothness " + smoothness);
+            EXPECT_EQ(measured.Status, 0) << f.File;
+            EXPECT_EQ(Lines(measured.Out).size(), f.Shapes) << f.File;
+            const std::string out = TempDir() + "/corpus.png";
+            EXPECT_EQ(RunCli("render '" + CorpusFile(f.File) + "' --text '" + f.Text + "' --smoothness " + smoothness +
+                             " -o '" + out + "'").Status, 0) << f.File;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "ShpFile.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace hershey {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string HeaderLines(const TFontDef& AFont) {
+    const auto values = [](std::initializer_list<int> AValues) {
+        std::string text;
+        for (int value : AValues) text += std::to_string(value) + ",";
+        return text + "0" + kLineEnd;
+    };
+    switch (AFont.Header) {
+        case THeader::None:
+            return {};
+        case THeader::Shapes:
+            return "*0,4," + AFont.Name + kLineEnd + values({AFont.Above, AFont.Below, AFont.Modes});
+        case THeader::Unifont:
+            return "*UNIFONT,6," + AFont.Name + kLineEnd +
+                   values({AFont.Above, AFont.Below, AFont.Modes, AFont.Encoding, AFont.Type});
+    }
+    return {};
+}
+
+std::string ShapeText(const TShapeDef& AShape) {
+    std::string text = "*";
+    text += std::to_string(AShape.Number) + "," + std::to_string(AShape.Code.size());
+    if (!AShape.Name.empty()) text += "," + AShape.Name;
+    text += kLineEnd;
+    for (const std::string& line : AShape.Lines) text += line + kLineEnd;
+    return text;
+}
+
+}  // namespace
+
+std::string ShpFileText(const TFontDef& AFont) {
+    std::vector<const TShapeDef*> shapes;
+    for (const TShapeDef& shape : AFont.Shapes) shapes.push_back(&shape);
+    std::stable_sort(shapes.begin(), shapes.end(), [](auto a, auto b) { return a->Number < b->Number; });
+    std::string text;
+    for (const std::string& comment : AFont.Comments) text += (comment.empty() ? ";" : "; " + comment) + kLineEnd;
+    if (!AFont.Comments.empty()) text += kLineEnd;
+    text += HeaderLines(AFont);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (i > 0 && shapes[i]->Number == shapes[i - 1]->Number)
+            throw std::runtime_error("shape " + std::to_string(shapes[i]->Number) + " is defined twice");
+        text += ShapeText(*shapes[i]);
+    }
+    return text + kLineEnd;
+}
+
+}  // namespace hershey
