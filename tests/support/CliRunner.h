@@ -12,7 +12,7 @@ struct TCliResult {
     std::string Err;
 };
 
-// Runs the tool with the arguments (no shell involved).
+// Runs vellumark-cli with the arguments (no shell involved).
 TCliResult RunCli(const std::vector<std::string>& AArgs);
 
 }  // namespace testsupport
