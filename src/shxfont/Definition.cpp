@@ -3,7 +3,6 @@
 #include "Definition.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "CodeTable.h"
 #include "Errors.h"
@@ -17,36 +16,53 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// One token built in place, so that a token costs one append to the text
-// and no formatting call.
-class TToken {
+// Text written in place into a block of fixed size: a token costs no
+// formatting call and no append of its own. The caller keeps room for what
+// it writes.
+template <typename TChar, size_t NSize>
+class TTextBlock {
 public:
-    TToken& Dec(int AValue) {
-        FLength = static_cast<size_t>(std::to_chars(FBuffer + FLength, FBuffer + sizeof FBuffer, AValue).ptr - FBuffer);
+    // Values run from -128 to 65535.
+    TTextBlock& Dec(int AValue) {
+        if (AValue < 0) {
+            FText[FSize++] = '-';
+            AValue = -AValue;
+        }
+        TChar digits[8];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<TChar>('0' + AValue % 10);
+            AValue /= 10;
+        } while (AValue > 0);
+        while (count > 0) FText[FSize++] = digits[--count];
         return *this;
     }
-    TToken& Signed(uint8_t AByte) { return Dec(static_cast<int8_t>(AByte)); }
-    TToken& Hex(unsigned AValue, int ADigits) {
-        for (int shift = 4 * (ADigits - 1); shift >= 0; shift -= 4) FBuffer[FLength++] = kHexDigits[(AValue >> shift) & 0xF];
+    TTextBlock& Signed(uint8_t AByte) { return Dec(static_cast<int8_t>(AByte)); }
+    TTextBlock& Hex(unsigned AValue, int ADigits) {
+        for (int shift = 4 * (ADigits - 1); shift >= 0; shift -= 4) FText[FSize++] = kHexDigits[(AValue >> shift) & 0xF];
         return *this;
     }
-    TToken& Text(const char* AText) {
-        while (*AText) FBuffer[FLength++] = *AText++;
+    TTextBlock& Text(const char* AText) {
+        while (*AText) FText[FSize++] = static_cast<TChar>(*AText++);
         return *this;
     }
-    TToken& Octant(uint8_t AByte) {
-        if (AByte & 0x80) FBuffer[FLength++] = '-';
-        FBuffer[FLength++] = '0';
+    TTextBlock& Octant(uint8_t AByte) {
+        if (AByte & 0x80) FText[FSize++] = '-';
+        FText[FSize++] = '0';
         return Hex((AByte & 0x70) >> 4, 1).Hex(AByte & 0x07, 1);
     }
-    const char* begin() const { return FBuffer; }
-    const char* end() const { return FBuffer + FLength; }
+    const TChar* Data() const { return FText; }
+    size_t Size() const { return FSize; }
+    size_t Room() const { return NSize - FSize; }
+    void Clear() { FSize = 0; }
 
 private:
-    // The longest token, code 11 with five arguments, takes 27 characters.
-    char FBuffer[48];
-    size_t FLength = 0;
+    TChar FText[NSize];
+    size_t FSize = 0;
 };
+
+// The longest token, code 11 with five arguments, takes 27 characters.
+constexpr size_t kLongestToken = 32;
 
 [[noreturn]] void RaiseUnexpectedCode(const uint8_t* AGlyph, int APosition, int AHigh) {
     RaiseError(msg::UnexpectedSpecialCode, APosition, AGlyph[APosition], AHigh);
@@ -88,6 +104,9 @@ void AppendName(std::string& AOut, const std::u16string& AName) { AOut += Encode
 // ways are kept, since they decide where existing texts break.
 template <typename TString>
 class TDefinitionWriter {
+    using TChar = typename TString::value_type;
+    static constexpr size_t kBlockSize = 4096;
+
 public:
     TDefinitionWriter(TString& AOut, const uint8_t* AGlyph, int AHigh, unsigned ABudget, bool AUniFont)
         : FOut(AOut), FGlyph(AGlyph), FHigh(AHigh), FBudget(ABudget), FUniFont(AUniFont) {}
@@ -97,6 +116,7 @@ public:
             i = WriteCode(i);
             Count(1);
         }
+        Flush();
     }
 
 private:
@@ -104,14 +124,14 @@ private:
     int WriteCode(int AIndex) {
         const uint8_t code = FGlyph[AIndex];
         if (code >= scFirstVector) {
-            Put(TToken().Text("0").Hex(code, 2).Text(","));
+            Token().Text("0").Hex(code, 2).Text(",");
             return AIndex;
         }
         switch (code) {
             case scEnd:
                 // An inner 0 keeps its comma: a bare 0 would run into the
                 // next token and read back as other bytes.
-                Put(TToken().Text(AIndex < FHigh ? "0," : "0"));
+                Token().Text(AIndex < FHigh ? "0," : "0");
                 return AIndex;
             case scDisplacements: return WritePairs(AIndex);
             case scBulgeArcs: return WriteBulges(AIndex);
@@ -123,7 +143,7 @@ private:
         const int args = CodeArgBytes(ACode, FUniFont);
         if (args > 0 && AIndex + args >= FHigh) RaiseUnexpectedCode(FGlyph, AIndex, FHigh);
         const uint8_t* arg = FGlyph + AIndex + 1;
-        TToken token;
+        auto& token = Token();
         token.Dec(ACode).Text(",");
         if (ACode == scSubshape && FUniFont) {
             token.Text("0").Hex(arg[0] * 256u + arg[1], 4).Text(",");
@@ -142,17 +162,16 @@ private:
             }
             token.Text(group ? ")," : ",");
         }
-        Put(token);
         FCount += static_cast<unsigned>(args);
         return AIndex + args;
     }
 
     // Code 9 counts its code byte and tests the budget after each pair.
     int WritePairs(int AIndex) {
-        Put(TToken().Text("9,"));
+        Token().Text("9,");
         FCount += 1;
         return WalkPairs(FGlyph, AIndex, FHigh, [this](uint8_t ADx, uint8_t ADy) {
-            Put(TToken().Text("(").Signed(ADx).Text(",").Signed(ADy).Text("),"));
+            Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text("),");
             Count(2);
         });
     }
@@ -160,29 +179,39 @@ private:
     // Code 13 does not count its code byte, tests the budget before an
     // entry's 3 is added and does not count the end pair.
     int WriteBulges(int AIndex) {
-        Put(TToken().Text("13,"));
+        Token().Text("13,");
         return WalkBulges(
             FGlyph, AIndex, FHigh,
             [this](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
-                Put(TToken().Text("(").Signed(ADx).Text(",").Signed(ADy).Text(",").Signed(ABulge).Text("),"));
+                Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text(",").Signed(ABulge).Text("),");
                 if (FCount > FBudget) Break();
                 FCount += 3;
             },
-            [this] { Put(TToken().Text("(0,0),")); });
+            [this] { Token().Text("(0,0),"); });
     }
 
-    void Put(const TToken& AToken) { FOut.append(AToken.begin(), AToken.end()); }
+    // Tokens gather in a block that goes to the text in one append: most
+    // are a few characters long, and an append each would cost more than
+    // writing them.
+    TTextBlock<TChar, kBlockSize>& Token() {
+        if (FBlock.Room() < kLongestToken) Flush();
+        return FBlock;
+    }
+    void Flush() {
+        FOut.append(FBlock.Data(), FBlock.Size());
+        FBlock.Clear();
+    }
     void Count(unsigned ASteps) {
         FCount += ASteps;
         if (FCount > FBudget) Break();
     }
     void Break() {
-        FOut += '\r';
-        FOut += '\n';
+        Token().Text("\r\n");
         FCount = 0;
     }
 
     TString& FOut;
+    TTextBlock<TChar, kBlockSize> FBlock;
     const uint8_t* FGlyph;
     int FHigh;
     unsigned FBudget;
@@ -192,8 +221,9 @@ private:
 
 template <typename TString>
 void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t AMaxStrLen) {
-    const TToken head = TToken().Text("*").Dec(AShape.Number()).Text(",").Dec(AShape.GlyphLength());
-    AOut.append(head.begin(), head.end());
+    TTextBlock<typename TString::value_type, kLongestToken> head;
+    head.Text("*").Dec(AShape.Number()).Text(",").Dec(AShape.GlyphLength());
+    AOut.append(head.Data(), head.Size());
     if (!AShape.Name().empty()) {
         AOut += ',';
         AppendName(AOut, AShape.Name());
@@ -211,8 +241,9 @@ void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t
 }  // namespace
 
 std::string OctantSpecToStr(uint8_t AOctant) {
-    const TToken token = TToken().Octant(AOctant);
-    return std::string(token.begin(), token.end());
+    TTextBlock<char, 8> text;
+    text.Octant(AOctant);
+    return std::string(text.Data(), text.Size());
 }
 
 void TShxShape::AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) {

@@ -20,6 +20,9 @@ constexpr uint32_t kNumberCap = 0x1000000;
 
 bool IsBlank(char AChar) { return AChar == ' ' || AChar == '\t'; }
 bool IsDigit(char AChar) { return AChar >= '0' && AChar <= '9'; }
+bool IsSeparator(char AChar) {
+    return IsBlank(AChar) || AChar == ',' || AChar == '(' || AChar == ')' || AChar == ';';
+}
 
 bool EqualsIgnoreCase(std::string_view AText, std::string_view AUpper) {
     if (AText.size() != AUpper.size()) return false;
@@ -246,8 +249,7 @@ TNumber TShpParser::ParseNumber(std::string_view ALine, size_t& APos) const {
     number.Text = ALine.substr(start, APos - start);
     // A '(' right after a number is left to the caller, which reports the
     // missing comma.
-    if (APos < ALine.size() && !IsBlank(ALine[APos]) && std::string_view(",();").find(ALine[APos]) == std::string_view::npos)
-        FailUnexpected(ALine, APos);
+    if (APos < ALine.size() && !IsSeparator(ALine[APos])) FailUnexpected(ALine, APos);
     return number;
 }
 

@@ -23,8 +23,12 @@ void AppendNumber(std::string& AOut, unsigned AValue) {
 
 std::string TShxFont::GetShpFileText() {
     const bool shapes = FFontKind == fkShpFont;
+    // Room for the usual text, about four characters per code byte, so
+    // that the text is not copied while it grows.
+    size_t estimate = 64 + FFontName.size();
+    for (const auto& shape : FShapes) estimate += 24 + shape->Name().size() + 4u * shape->GlyphLength();
     std::string text;
-    text.reserve(64 + FShapes.size() * 64);
+    text.reserve(estimate);
     AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(FFontName));
     const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
     for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
