@@ -7,6 +7,7 @@
 #include "Definition.h"
 #include "Errors.h"
 #include "Font.h"
+#include "CliRunner.h"
 #include "ShxBuilder.h"
 #include "Text.h"
 
@@ -241,18 +242,8 @@ TEST(IncludedCodes, TruncatedSequencesRaiseAndKeepTheirMarks) {
 
 namespace {
 
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun RunCli(const std::string& AArgs) {
-    const std::string out = testsupport::TempDir() + "/def.out", err = testsupport::TempDir() + "/def.err";
-    const int status = std::system((std::string(VELLUMARK_CLI) + " " + AArgs + " >" + out + " 2>" + err).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFileBytes(out),
-            testsupport::ReadFileBytes(err)};
-}
+using TRun = testsupport::TCliResult;
+const auto RunCli = testsupport::RunCliLine;
 
 testsupport::TShapeSpec Spec(uint16_t ANumber, const std::string& AName, const TBytes& ACode) {
     testsupport::TShapeSpec spec;

@@ -8,6 +8,7 @@
 
 #include "Errors.h"
 #include "Font.h"
+#include "CliRunner.h"
 #include "ShxBuilder.h"
 #include "Text.h"
 
@@ -191,16 +192,8 @@ TEST(ShpWriter, FailedWriteLeavesTheExistingFileUnchanged) {
 
 namespace {
 
-struct TRun {
-    int Status;
-    std::string Err;
-};
-
-TRun RunCli(const std::string& AArgs) {
-    const std::string err = testsupport::TempDir() + "/export.err";
-    const int status = std::system((std::string(VELLUMARK_CLI) + " " + AArgs + " >/dev/null 2>" + err).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadFileBytes(err)};
-}
+using TRun = testsupport::TCliResult;
+const auto RunCli = testsupport::RunCliLine;
 
 }  // namespace
 

@@ -14,5 +14,8 @@ struct TCliResult {
 
 // Runs vellumark-cli with the arguments (no shell involved).
 TCliResult RunCli(const std::vector<std::string>& AArgs);
+// The same with the arguments as one line of words separated by spaces
+// (for arguments without spaces of their own).
+TCliResult RunCliLine(const std::string& AArgs);
 
 }  // namespace testsupport
