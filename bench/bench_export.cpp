@@ -6,12 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "BenchSupport.h"
 #include "Font.h"
 #include "ShpReader.h"
 
 namespace {
 
-std::string Corpus(const char* AName) { return std::string(VELLUMARK_CORPUS_DIR) + "/" + AName; }
+using bench::Corpus;
 
 // kst32b.shx loaded once; null when the corpus is absent.
 shxfont::TShxFont* Kst32b() {
@@ -33,7 +34,8 @@ void BM_ExportKst32bToShp(benchmark::State& AState) {
     shxfont::TShxFont* font = Kst32b();
     if (!font) return AState.SkipWithError("corpus absent");
     const std::string path = (std::filesystem::temp_directory_path() / "vellumark-bench-kst32b.shp").string();
-    for (auto _ : AState) font->ExportToShpFile(path);
+    const double floor = bench::CopyFloorSeconds(font->GetShpFileText().size());
+    bench::RunAgainstFloor(AState, floor, [&] { font->ExportToShpFile(path); });
     AState.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
@@ -43,7 +45,8 @@ BENCHMARK(BM_ExportKst32bToShp)->Unit(benchmark::kMillisecond);
 void BM_ShpTextKst32b(benchmark::State& AState) {
     shxfont::TShxFont* font = Kst32b();
     if (!font) return AState.SkipWithError("corpus absent");
-    for (auto _ : AState) benchmark::DoNotOptimize(font->GetShpFileText());
+    const double floor = bench::CopyFloorSeconds(font->GetShpFileText().size());
+    bench::RunAgainstFloor(AState, floor, [&] { benchmark::DoNotOptimize(font->GetShpFileText()); });
 }
 BENCHMARK(BM_ShpTextKst32b)->Unit(benchmark::kMillisecond);
 
@@ -51,8 +54,11 @@ BENCHMARK(BM_ShpTextKst32b)->Unit(benchmark::kMillisecond);
 void BM_DefinitionEveryShapeKst32b(benchmark::State& AState) {
     shxfont::TShxFont* font = Kst32b();
     if (!font) return AState.SkipWithError("corpus absent");
-    for (auto _ : AState)
+    size_t bytes = 0;
+    for (int i = 0; i < font->Count(); ++i) bytes += font->GetShape(i)->GetGlyphDefinition(10).size() * sizeof(char16_t);
+    bench::RunAgainstFloor(AState, bench::CopyFloorSeconds(bytes), [&] {
         for (int i = 0; i < font->Count(); ++i) benchmark::DoNotOptimize(font->GetShape(i)->GetGlyphDefinition(10));
+    });
     AState.counters["per_shape_ns"] = benchmark::Counter(static_cast<double>(AState.iterations() * font->Count()),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -65,11 +71,23 @@ void BM_ReadShpKst32b(benchmark::State& AState) {
     std::ostringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
-    for (auto _ : AState) benchmark::DoNotOptimize(shxfont::ReadShpText(source));
+    // The floor: touching each byte of the text once.
+    const double floor = bench::BestSeconds([&] {
+        unsigned sum = 0;
+        for (char c : source) sum += static_cast<unsigned char>(c);
+        benchmark::DoNotOptimize(sum);
+    });
+    bench::RunAgainstFloor(AState, floor, [&] { benchmark::DoNotOptimize(shxfont::ReadShpText(source)); });
     AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations() * source.size()));
 }
 BENCHMARK(BM_ReadShpKst32b)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::KeepHeapMapped();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
