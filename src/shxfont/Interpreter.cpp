@@ -120,7 +120,7 @@ void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
 }
 
 // The hot path of every font, so it is inline and has a shortcut. The
-// steps (ADx, ADy) are small multiples of 0.5 (at most 8 significant bits).
+// steps (ADx, ADy) are small multiples of 0.5 (at most 7 significant bits).
 // When the scale's significand ends in 7 zero bits, their products with it
 // are exact in doubles; when the double sums are exact as well (the TwoSum
 // error is 0), the extended sums rounded to doubles are the very same
