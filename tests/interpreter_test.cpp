@@ -301,6 +301,22 @@ TEST_F(Interpreter, LineFeedHandsBackTheDrawingsStartX) {
     EXPECT_EQ(y, 4);
 }
 
+TEST_F(Interpreter, MovesAddInExtendedPrecision) {
+    // 8,(-128,0), 8,(-123,0) at the preview's 480 / 25.4: the products are
+    // exact in extended precision and the sum is rounded once to it, then to
+    // a double; plain double arithmetic ends one unit lower in the last place.
+    const double scale = static_cast<double>(96 * (50.0L / 10) / 25.4L);
+    TShxShape& shape = AddShape(font, 1, {8, 0x80, 0, 8, 0x85, 0, 0});
+    double x = 0, y = 0;
+    shape.DrawToCanvas(nullptr, x, y, scale);
+    EXPECT_EQ(x, -4743.3070866141725);
+    EXPECT_NE(x, -128 * scale + -123 * scale);
+    // At scale 1 the shortcut through doubles is exact and gives the same.
+    x = 0.25;
+    shape.DrawToCanvas(nullptr, x, y, 1);
+    EXPECT_EQ(x, 0.25 - 251);
+}
+
 TEST_F(Interpreter, PointsRoundToTheNearestPixelWithHalvesToEven) {
     TShxShape& shape = AddShape(font, 1, {0x50, 0x20, 0x98, 0});  // (5,0), (2,0), (-9,0) at scale 0.5
     EXPECT_EQ(DrawMoves(shape, 0.5), (TCalls{"M 0 0", "L 2 0", "L 4 0", "L -1 0"}));

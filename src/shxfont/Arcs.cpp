@@ -132,7 +132,9 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
     const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
     for (int i = 1; i <= count; ++i) {
         const long double at = Store(angle + static_cast<long double>(i) * sweep / count);
-        MovePen(ACanvas, ACenterX + ARadius * std::cos(at), ACenterY + ARadius * std::sin(at));
+        const double x = Store(ACenterX + ARadius * std::cos(at));
+        const double y = Store(ACenterY + ARadius * std::sin(at));
+        MovePen(ACanvas, x, y);
     }
     if (AClockwise) MovePenUp(ACanvas, farX, farY);
 }
@@ -158,7 +160,9 @@ void TShxShape::DrawBulge(TCanvas* ACanvas, uint8_t ADx, uint8_t ADy, uint8_t AB
     const double dy = Store(static_cast<int8_t>(ADy) * static_cast<long double>(FGlyphScale));
     const int bulge = static_cast<int8_t>(ABulge);
     if (bulge == 0) {  // a straight move, as code 8
-        MovePen(ACanvas, FX + static_cast<long double>(dx), FY + static_cast<long double>(dy));
+        const double x = Store(FX + static_cast<long double>(dx));
+        const double y = Store(FY + static_cast<long double>(dy));
+        MovePen(ACanvas, x, y);
         return;
     }
     const TBulgeArc arc = CalcBulgeArc(FX, FY, dx, dy, bulge, 127);

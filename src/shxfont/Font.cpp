@@ -43,13 +43,6 @@ void TShxShape::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& A
     AYmax = FYmax;
 }
 
-void TShxShape::ExtendBounds(double AX, double AY) {
-    if (AX < FXmin) FXmin = AX;
-    if (AX > FXmax) FXmax = AX;
-    if (AY < FYmin) FYmin = AY;
-    if (AY > FYmax) FYmax = AY;
-}
-
 // ---- TShxFont ----
 
 TShxFont::TShxFont() {

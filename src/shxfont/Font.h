@@ -102,17 +102,33 @@ public:
 private:
     friend class TShxFont;
 
-    void ExtendBounds(double AX, double AY);
+    // Inline: the interpreter calls it for every point it plots.
+    void ExtendBounds(double AX, double AY) {
+        if (AX < FXmin) FXmin = AX;
+        if (AX > FXmax) FXmax = AX;
+        if (AY < FYmin) FYmin = AY;
+        if (AY > FYmax) FYmax = AY;
+    }
 
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
     void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
     void PlotPoint(TCanvas* ACanvas);
     void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
-    // Stores the point as the pen position, raising the overflow error
-    // instead when it does not fit a double, and plots it.
-    void MovePen(TCanvas* ACanvas, long double AX, long double AY);
+    // Moves the pen to the point and plots it.
+    void MovePen(TCanvas* ACanvas, double AX, double AY);
+    // Moves the pen by (ADx, ADy) times the scale, the sums taken in
+    // extended precision and stored as doubles (the overflow error when
+    // they do not fit), and plots it.
+    void Displace(TCanvas* ACanvas, double ADx, double ADy);
     // Moves to the point with the pen up, then restores the pen state.
     void MovePenUp(TCanvas* ACanvas, double AX, double AY);
+    // After a code 14 the next code acts in vertical text only: it is
+    // skipped, and that clears the flag.
+    bool SkipVerticalOnly() {
+        const bool skip = FVert;
+        FVert = false;
+        return skip;
+    }
     void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
     void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
     void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7

@@ -1,6 +1,7 @@
 // The shape code interpreter: walks a shape's code bytes, moves the pen,
 // draws the pen-down moves and keeps the bounds. Without a canvas the same
 // walk only measures.
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -20,12 +21,18 @@ constexpr int kMaxSubshapeDepth = 64;
 
 // Indexed by the low four bits of a vector byte. The in-between directions
 // step 1 and 0.5, not unit vectors.
-constexpr long double kDirections[16][2] = {
+constexpr double kDirections[16][2] = {
     {1, 0},  {1, 0.5},  {1, 1},   {0.5, 1},  {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
     {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
 };
 
-long double Signed(uint8_t AByte) { return static_cast<int8_t>(AByte); }
+double Signed(uint8_t AByte) { return static_cast<int8_t>(AByte); }
+
+// A normal double whose 53-bit significand ends in at least 7 zero bits.
+bool ShortSignificand(double AValue) {
+    const uint64_t bits = std::bit_cast<uint64_t>(AValue);
+    return (bits & 0x7F) == 0 && std::isnormal(AValue);
+}
 
 // Nearest integer, halves to the even neighbour; points beyond the 32-bit
 // range are pulled in to its ends.
@@ -46,6 +53,22 @@ struct TDepthGuard {
 };
 
 }  // namespace
+
+// Inline within this file: every point goes through it. (Arcs reach it
+// through MovePen.)
+inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
+    ExtendBounds(FX, FY);
+    if (!ACanvas) return;
+    const int32_t px = ToPixel(FX);
+    const int32_t py = ToPixel(FY);
+    if (FPenDown) {
+        // The line leaves its end pixel out; painting it shows every vertex.
+        ACanvas->LineTo(px, py);
+        ACanvas->SetPixel(px, py, ACanvas->PenColor());
+    } else {
+        ACanvas->MoveTo(px, py);
+    }
+}
 
 void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
     FVert = false;
@@ -90,26 +113,28 @@ void TShxShape::RaiseUnexpectedCode(int APosition) const {
     RaiseError(msg::UnexpectedSpecialCode, APosition, FGlyph[static_cast<size_t>(APosition)], FGlyphHighIndex);
 }
 
-void TShxShape::PlotPoint(TCanvas* ACanvas) {
-    ExtendBounds(FX, FY);
-    if (!ACanvas) return;
-    const int32_t px = ToPixel(FX);
-    const int32_t py = ToPixel(FY);
-    if (FPenDown) {
-        // The line leaves its end pixel out; painting it shows every vertex.
-        ACanvas->LineTo(px, py);
-        ACanvas->SetPixel(px, py, ACanvas->PenColor());
-    } else {
-        ACanvas->MoveTo(px, py);
-    }
+void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
+    FX = AX;
+    FY = AY;
+    PlotPoint(ACanvas);
 }
 
-void TShxShape::MovePen(TCanvas* ACanvas, long double AX, long double AY) {
-    const double x = fp::Store(AX);
-    const double y = fp::Store(AY);
-    FX = x;
-    FY = y;
-    PlotPoint(ACanvas);
+// The hot path of every font, so it is inline and has a shortcut. The
+// steps (ADx, ADy) are small multiples of 0.5 (at most 7 significant bits).
+// When the scale's significand ends in 7 zero bits, their products with it
+// are exact in doubles; when the double sums are exact as well (the TwoSum
+// error is 0), the extended sums rounded to doubles are the very same
+// values, and the slower extended arithmetic is not needed.
+inline void TShxShape::Displace(TCanvas* ACanvas, double ADx, double ADy) {
+    const double scale = FGlyphScale;
+    if (ShortSignificand(scale)) {
+        const double px = ADx * scale, py = ADy * scale;
+        const double x = FX + px, y = FY + py;
+        if (x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY) return MovePen(ACanvas, x, y);
+    }
+    const double x = fp::Store(FX + static_cast<long double>(ADx) * scale);
+    const double y = fp::Store(FY + static_cast<long double>(ADy) * scale);
+    MovePen(ACanvas, x, y);
 }
 
 void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
@@ -122,8 +147,8 @@ void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
 }
 
 void TShxShape::DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection) {
-    const long double* step = kDirections[ADirection & 15];
-    MovePen(ACanvas, FX + ALength * step[0] * FGlyphScale, FY + ALength * step[1] * FGlyphScale);
+    const double* step = kDirections[ADirection & 15];
+    Displace(ACanvas, ALength * step[0], ALength * step[1]);
 }
 
 void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
@@ -132,10 +157,7 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
     const uint8_t code = b[i];
     if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
         AIndex = static_cast<uint16_t>(i + 1);
-        if (FVert)
-            FVert = false;
-        else
-            DrawVector(ACanvas, code >> 4, code & 15);
+        if (!SkipVerticalOnly()) DrawVector(ACanvas, code >> 4, code & 15);
         return;
     }
     if (code == scDisplacements) return WalkDisplacements(ACanvas, AIndex);
@@ -152,29 +174,26 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
         case scVerticalOnly: FVert = true; return;
         default: break;
     }
-    if (FVert) {  // the code acts in vertical text only: skipped
-        FVert = false;
-        return;
-    }
+    if (SkipVerticalOnly()) return;
     switch (code) {
-        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;
+        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]), Signed(b[i + 2])); return;  // 8, dx, dy
+        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
         case scPushPosition: PositionStack().Push(TPosition(FX, FY)); return;
-        case scPopPosition:
+        case scPopPosition:  // an empty stack does nothing
             if (PositionStack().Count() > 0) {
                 const TPosition top = PositionStack().Pop();
                 MovePenUp(ACanvas, top.X(), top.Y());
             }
             return;
-        case scSubshape:
+        case scSubshape:  // 7, number; in a Unicode font high byte, low byte
             DrawSubshape(ACanvas, args == 2 ? static_cast<uint16_t>(b[i + 1] << 8 | b[i + 2]) : b[i + 1]);
             return;
-        case scDisplacement:
-            MovePen(ACanvas, FX + Signed(b[i + 1]) * FGlyphScale, FY + Signed(b[i + 2]) * FGlyphScale);
+        case scOctantArc: DrawOctantArc(ACanvas, b[i + 1], b[i + 2]); return;  // 10, radius, octant byte
+        case scFractionalArc:  // 11, start offset, end offset, radius high, radius low, octant byte
+            DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]);
             return;
-        case scOctantArc: DrawOctantArc(ACanvas, b[i + 1], b[i + 2]); return;
-        case scFractionalArc: DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]); return;
-        case scBulgeArc: DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]); return;
+        case scBulgeArc: DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]); return;  // 12, dx, dy, bulge
         default: return;
     }
 }
@@ -191,7 +210,7 @@ void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
             FVert = false;
             return;
         }
-        if (!skip) MovePen(ACanvas, FX + Signed(b[j - 1]) * FGlyphScale, FY + Signed(b[j]) * FGlyphScale);
+        if (!skip) Displace(ACanvas, Signed(b[j - 1]), Signed(b[j]));
     }
 }
 
