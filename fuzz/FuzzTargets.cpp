@@ -104,7 +104,11 @@ void FuzzDraw(const uint8_t* AData, size_t ASize) {
     font.SetArcSmoothness(settings.Smoothness);
     font.SetTextHeight(settings.TextHeight);
     shxfont::TRasterBitmap bitmap(48, 40);
-    for (int i = 0; i < font.Count() && i < 64; ++i) DrawShape(font, bitmap, font.GetShape(i)->Number());
+    // A drawing is bounded, but at the finest smoothness one can take
+    // seconds: draw fewer shapes then, so that an input stays quick.
+    const int shapes = settings.Smoothness > 1000 ? 2 : 64;
+    for (int i = 0; i < font.Count() && i < shapes; ++i) DrawShape(font, bitmap, font.GetShape(i)->Number());
+    if (settings.Smoothness > 1000) return;
     // A text of every shape, line feeds included.
     std::u16string text;
     for (int i = 0; i < font.Count() && i < 16; ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());

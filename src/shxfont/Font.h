@@ -113,6 +113,7 @@ private:
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
     void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
     void PlotPoint(TCanvas* ACanvas);
+    void SpendWork();
     void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
     // Moves the pen to the point and plots it.
     void MovePen(TCanvas* ACanvas, double AX, double AY);
@@ -289,6 +290,12 @@ private:
     // the X at which the character or text drawing in progress started.
     int FSubshapeDepth = 0;
     double FTextStartX = 0;
+    // What a drawing may still do: every code executed and every point
+    // plotted costs one, subshapes included, so that no file can make one
+    // drawing run unbounded (a subshape called many times from shapes
+    // nested many levels deep multiplies without end).
+    int64_t FWorkLeft = 0;
+    uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
     mutable bool FOrderKnown = false;
     mutable bool FAscending = true;
     mutable std::vector<uint64_t> FLookup;

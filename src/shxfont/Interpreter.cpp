@@ -19,6 +19,12 @@ namespace {
 // reaches the limit and ends the drawing.
 constexpr int kMaxSubshapeDepth = 64;
 
+// The work one drawing of a shape may do, subshapes included: codes
+// executed plus points plotted. Real shapes need a few thousand; a whole
+// 65534-byte shape of full circles at the finest smoothness needs far more
+// and ends with an error instead of running for minutes.
+constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
+
 // Indexed by the low four bits of a vector byte. The in-between directions
 // step 1 and 0.5, not unit vectors.
 constexpr double kDirections[16][2] = {
@@ -57,6 +63,7 @@ struct TDepthGuard {
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
 inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
+    SpendWork();
     ExtendBounds(FX, FY);
     if (!ACanvas) return;
     const int32_t px = ToPixel(FX);
@@ -70,7 +77,15 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
     }
 }
 
+inline void TShxShape::SpendWork() {
+    if (--FFont->FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FFont->FWorkShape, static_cast<int>(kMaxDrawingWork));
+}
+
 void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
+    if (FFont->FSubshapeDepth == 0) {
+        FFont->FWorkLeft = kMaxDrawingWork;
+        FFont->FWorkShape = FNumber;
+    }
     FVert = false;
     FGlyphScale = AScale;
     FXmin = FYmin = kMaxDouble;
@@ -86,7 +101,10 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     if (!FGlyph.empty()) {
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
         uint16_t cursor = 0;
-        while (cursor < FGlyphHighIndex) ExecuteCode(ACanvas, cursor);
+        while (cursor < FGlyphHighIndex) {
+            SpendWork();
+            ExecuteCode(ACanvas, cursor);
+        }
         CheckEnd(cursor);
     } else {
         FGlyphHighIndex = 0;
