@@ -130,6 +130,7 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
         MovePenUp(ACanvas, farX, farY);
     }
     const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
+    SpendWork(count + 2);  // the segments and the framing moves
     for (int i = 1; i <= count; ++i) {
         const long double at = Store(angle + static_cast<long double>(i) * sweep / count);
         const double x = Store(ACenterX + ARadius * std::cos(at));

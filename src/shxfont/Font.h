@@ -113,7 +113,7 @@ private:
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
     void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
     void PlotPoint(TCanvas* ACanvas);
-    void SpendWork();
+    void SpendWork(int64_t AAmount);
     void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
     // Moves the pen to the point and plots it.
     void MovePen(TCanvas* ACanvas, double AX, double AY);

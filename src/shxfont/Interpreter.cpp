@@ -63,7 +63,6 @@ struct TDepthGuard {
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
 inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
-    SpendWork();
     ExtendBounds(FX, FY);
     if (!ACanvas) return;
     const int32_t px = ToPixel(FX);
@@ -77,8 +76,12 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
     }
 }
 
-inline void TShxShape::SpendWork() {
-    if (--FFont->FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FFont->FWorkShape, static_cast<int>(kMaxDrawingWork));
+// Work is paid ahead: a drawing's walk executes at most one code and plots
+// at most one point per code byte, plus its start point, so that much is
+// paid on entry; an arc pays for its segments before it draws them.
+void TShxShape::SpendWork(int64_t AAmount) {
+    FFont->FWorkLeft -= AAmount;
+    if (FFont->FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FFont->FWorkShape, static_cast<int>(kMaxDrawingWork));
 }
 
 void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
@@ -86,6 +89,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
         FFont->FWorkLeft = kMaxDrawingWork;
         FFont->FWorkShape = FNumber;
     }
+    SpendWork(static_cast<int64_t>(FGlyph.size()) + 1);
     FVert = false;
     FGlyphScale = AScale;
     FXmin = FYmin = kMaxDouble;
@@ -101,10 +105,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     if (!FGlyph.empty()) {
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
         uint16_t cursor = 0;
-        while (cursor < FGlyphHighIndex) {
-            SpendWork();
-            ExecuteCode(ACanvas, cursor);
-        }
+        while (cursor < FGlyphHighIndex) ExecuteCode(ACanvas, cursor);
         CheckEnd(cursor);
     } else {
         FGlyphHighIndex = 0;
