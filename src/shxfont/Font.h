@@ -131,6 +131,8 @@ private:
         return skip;
     }
     void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
+    class TMeasuredPen;
+    void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
     void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
     void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7
     void CheckEnd(uint16_t ACursor) const;

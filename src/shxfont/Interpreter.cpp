@@ -76,6 +76,107 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
     }
 }
 
+// A shape's pen and bounds copied into locals while measuring; written
+// back when the walk hands over or fails.
+class TShxShape::TMeasuredPen {
+public:
+    explicit TMeasuredPen(TShxShape& AShape)
+        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
+          FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
+    ~TMeasuredPen() { Keep(); }
+    TMeasuredPen(const TMeasuredPen&) = delete;
+    TMeasuredPen& operator=(const TMeasuredPen&) = delete;
+
+    // Walks from AIndex and returns the position of the first code it
+    // leaves to the general path, or the last byte's position.
+    int Walk(const uint8_t* ABytes, int AIndex, int AHigh) {
+        int i = AIndex;
+        while (i < AHigh) {
+            const uint8_t code = ABytes[i];
+            if (code >= scFirstVector) {  // vector
+                if (!FShape.SkipVerticalOnly()) {
+                    const double* step = kDirections[code & 15];
+                    const double length = code >> 4;
+                    if (!Move(length * step[0], length * step[1])) return i;
+                }
+                ++i;
+                continue;
+            }
+            switch (code) {
+                case scEnd: ++i; break;
+                case scPenDown: FShape.FPenDown = true; ++i; break;
+                case scPenUp: FShape.FPenDown = false; ++i; break;
+                case scVerticalOnly: FShape.FVert = true; ++i; break;
+                case scDisplacement:  // 8, dx, dy
+                    if (i + 2 >= AHigh || (!FShape.FVert && !Move(Signed(ABytes[i + 1]), Signed(ABytes[i + 2]))))
+                        return i;
+                    FShape.FVert = false;
+                    i += 3;
+                    break;
+                case scDisplacements:  // 9, (dx, dy)... (0, 0)
+                    if (FShape.FVert) return i;
+                    if (!WalkPairs(ABytes, i, AHigh)) return i;
+                    break;
+                default: return i;
+            }
+        }
+        return i;
+    }
+
+private:
+    // One move by the exact double sum, or false when the shortcut cannot
+    // prove the sums exact (nothing has moved then).
+    bool Move(double ADx, double ADy) {
+        const double px = ADx * FScale, py = ADy * FScale;
+        const double x = FX + px, y = FY + py;
+        if (!(x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) return false;
+        FX = x;
+        FY = y;
+        FXmin = x < FXmin ? x : FXmin;
+        FXmax = x > FXmax ? x : FXmax;
+        FYmin = y < FYmin ? y : FYmin;
+        FYmax = y > FYmax ? y : FYmax;
+        return true;
+    }
+
+    // Code 9 at AIndex: true with AIndex past its ending pair; false, with
+    // AIndex and the pen where they were, when the general path must walk
+    // it (a pair at the last byte, a sum the shortcut cannot prove).
+    bool WalkPairs(const uint8_t* ABytes, int& AIndex, int AHigh) {
+        const TState saved = Snapshot();
+        for (int j = AIndex + 2;; j += 2) {
+            if (j >= AHigh) return Restore(saved);
+            if (ABytes[j - 1] == 0 && ABytes[j] == 0) {
+                AIndex = j + 1;
+                return true;
+            }
+            if (!Move(Signed(ABytes[j - 1]), Signed(ABytes[j]))) return Restore(saved);
+        }
+    }
+
+    struct TState {
+        double X, Y, Xmin, Xmax, Ymin, Ymax;
+    };
+    TState Snapshot() const { return {FX, FY, FXmin, FXmax, FYmin, FYmax}; }
+    bool Restore(const TState& AState) {
+        FX = AState.X, FY = AState.Y, FXmin = AState.Xmin, FXmax = AState.Xmax, FYmin = AState.Ymin,
+        FYmax = AState.Ymax;
+        return false;
+    }
+    void Keep() {
+        FShape.FX = FX;
+        FShape.FY = FY;
+        FShape.FXmin = FXmin;
+        FShape.FXmax = FXmax;
+        FShape.FYmin = FYmin;
+        FShape.FYmax = FYmax;
+    }
+
+    TShxShape& FShape;
+    const double FScale;
+    double FX, FY, FXmin, FXmax, FYmin, FYmax;
+};
+
 // Work is paid ahead: a drawing's walk executes at most one code and plots
 // at most one point per code byte, plus its start point, so that much is
 // paid on entry; an arc pays for its segments before it draws them.
@@ -105,6 +206,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     if (!FGlyph.empty()) {
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
         uint16_t cursor = 0;
+        if (!ACanvas) MeasureCodes(cursor);
         while (cursor < FGlyphHighIndex) ExecuteCode(ACanvas, cursor);
         CheckEnd(cursor);
     } else {
@@ -231,6 +333,26 @@ void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
         }
         if (!skip) Displace(ACanvas, Signed(b[j - 1]), Signed(b[j]));
     }
+}
+
+// The common codes while measuring, with the pen and the bounds kept in
+// registers: pen up and down, the vertical-only prefix, vectors and
+// displacements (codes 8 and 9), as long as the scale lets the double
+// shortcut prove the sums exact. Every other code, and every sum it
+// cannot prove, goes through the general path, after which this walk
+// takes over again.
+void TShxShape::MeasureCodes(uint16_t& ACursor) {
+    const uint8_t* b = FGlyph.data();
+    const int high = FGlyphHighIndex;
+    int i = ACursor;
+    while (i < high && ShortSignificand(FGlyphScale)) {
+        i = TMeasuredPen(*this).Walk(b, i, high);  // the pen is written back here
+        if (i >= high) break;
+        uint16_t cursor = static_cast<uint16_t>(i);
+        ExecuteCode(nullptr, cursor);  // a code the walk leaves to the general path
+        i = cursor;
+    }
+    ACursor = static_cast<uint16_t>(i);
 }
 
 // Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
