@@ -122,6 +122,22 @@ TEST(FontModel, LookupFollowsChangesToTheList) {
     EXPECT_EQ(font.GetShapeIndex(5), -1);
 }
 
+TEST(FontModel, TheListAdoptsTheShapesItTakes) {
+    TShxFont other;
+    TShxFont font;
+    font.Add(std::make_unique<TShxShape>(nullptr, 10, 0));
+    font.Add(std::make_unique<TShxShape>(&other, 20, 0));
+    font.Insert(0, std::make_unique<TShxShape>(nullptr, 30, 0));  // 30, 10, 20
+    for (int i = 0; i < font.Count(); ++i) EXPECT_EQ(font.GetShape(i)->Font(), &font);
+    EXPECT_EQ(font.GetShapeIndex(10), 1);
+    font.GetShape(1)->SetNumber(40);  // 30, 40, 20: the lookup hears of it
+    EXPECT_EQ(font.GetShapeIndex(40), 1);
+    EXPECT_EQ(font.GetShapeIndex(10), -1);
+    font.SetShape(2, std::make_unique<TShxShape>(&other, 50, 0));
+    EXPECT_EQ(font.GetShape(2)->Font(), &font);
+    EXPECT_EQ(font.GetShapeIndex(50), 2);
+}
+
 TEST(FontModel, ListIndexErrors) {
     TShxFont font;
     AddShapes(font, {1, 2});

@@ -342,3 +342,19 @@ TEST(Reader, ChangingALoadedShapesBytesTouchesNoOtherShape) {
     }
     EXPECT_EQ(kept->GetGlyph(0), 0x54);
 }
+
+TEST(Reader, ReadsOnlyAsFarAsTheFontNeeds) {
+    TShxFont font;
+    // An endless stream of zeros: the signature read finds none and stops.
+    const std::string zeros = TempDir() + "/zeros.shx";
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    EXPECT_EQ(LoadError(font, zeros), "Error Font Kind [3]!");
+    // A file that reports no size but has bytes is read all the same.
+    EXPECT_EQ(LoadError(font, "/proc/self/status"), "Error Font Kind [3]!");
+    // A font followed by a gigabyte of nothing loads from its first bytes.
+    const std::string padded = WriteTempFile("padded.shx", BuildShx(TLayout::Shapes10, TextFont()));
+    std::filesystem::resize_file(padded, std::uintmax_t{1} << 30);
+    ASSERT_TRUE(font.LoadFromFile(padded));
+    EXPECT_EQ(font.Count(), 2);
+    EXPECT_EQ(font.GetShape(0)->Name(), u"uca");
+}

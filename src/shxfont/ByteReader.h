@@ -1,47 +1,57 @@
-// A checked reader over bytes in memory: every read says how many bytes
-// arrived, as a file read would.
+// A checked reader over a font file: every read says how many bytes
+// arrived, and the file is read only as far as the reads ask.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "GlyphBytes.h"
 
 namespace shxfont {
 
 class TByteReader {
 public:
-    // AReadFailed: the bytes end where reading the file failed, so a read
-    // that comes up short there reports -1.
-    TByteReader(const uint8_t* ABytes, size_t ACount, bool AReadFailed = false)
-        : FBytes(ABytes), FCount(ACount), FReadFailed(AReadFailed) {}
+    // Reads AFile (which it closes) from its start, as far as asked;
+    // ASizeHint, its size when known, saves growing the buffer.
+    TByteReader(std::FILE* AFile, size_t ASizeHint);
+    // Reads a copy of bytes in memory.
+    TByteReader(const uint8_t* ABytes, size_t ACount);
+    ~TByteReader();
+    TByteReader(const TByteReader&) = delete;
+    TByteReader& operator=(const TByteReader&) = delete;
 
     // Moves to an absolute offset; false for a negative one.
-    bool Seek(long AOffset) {
-        if (AOffset < 0) return false;
-        FPos = static_cast<size_t>(AOffset);
-        return true;
-    }
+    bool Seek(long AOffset);
 
     // Makes up to ACount bytes available at View() and consumes them.
-    // Returns how many arrived: fewer at the end of the bytes, -1 when
-    // the file's read failed there.
-    long long Read(size_t ACount) {
-        const size_t start = std::min(FPos, FCount);
-        const size_t arrived = std::min(FCount - start, ACount);
-        FView = FBytes + start;
-        FPos = start + arrived;
-        if (arrived < ACount && FReadFailed) return -1;
-        return static_cast<long long>(arrived);
-    }
-    const uint8_t* View() const { return FView; }
-    size_t Position() const { return FPos; }
+    // Returns how many arrived: fewer at the end of the file, -1 when the
+    // system reported a read error there. The view stays valid until the
+    // next Read; its offset in the file stays valid for good.
+    long long Read(size_t ACount);
+    const uint8_t* View() const { return FBuffer->Data.get() + FViewOffset; }
+    size_t ViewOffset() const { return FViewOffset; }
+
+    // The bytes read so far, for code-byte views that outlive the reader.
+    TGlyphBytes::TBlock Block() const;
+    const uint8_t* Data() const { return FBuffer->Data.get(); }
 
 private:
-    const uint8_t* FBytes;
-    size_t FCount;
-    bool FReadFailed;
+    struct TBuffer {
+        std::unique_ptr<uint8_t[]> Data;
+        size_t Size = 0;
+        size_t Capacity = 0;
+    };
+    void Fetch(size_t AEnd);
+    void Reserve(size_t ACapacity);
+
+    std::FILE* FFile;
+    std::shared_ptr<TBuffer> FBuffer = std::make_shared<TBuffer>();
     size_t FPos = 0;
-    const uint8_t* FView = nullptr;
+    size_t FViewOffset = 0;
+    bool FEnd = false;
+    bool FFailed = false;
 };
 
 }  // namespace shxfont

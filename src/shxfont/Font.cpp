@@ -56,6 +56,7 @@ TShxFont::TShxFont() {
 }
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
+    Adopt(*AShape);
     FShapes.push_back(std::move(AShape));
     InvalidateOrder();
     return Count() - 1;
@@ -63,6 +64,7 @@ int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
 
 void TShxFont::Insert(int AIndex, std::unique_ptr<TShxShape> ASample) {
     if (AIndex < 0 || AIndex > Count()) RaiseListIndexError(AIndex);
+    Adopt(*ASample);
     FShapes.insert(FShapes.begin() + AIndex, std::move(ASample));
     InvalidateOrder();
 }
@@ -72,6 +74,10 @@ void TShxFont::Delete(int AIndex) {
     FShapes.erase(FShapes.begin() + AIndex);
     InvalidateOrder();
 }
+
+// A shape the list takes belongs to this font from then on: it draws with
+// this font's settings and tells this font when its number changes.
+void TShxFont::Adopt(TShxShape& AShape) { AShape.FFont = this; }
 
 void TShxFont::Clear() {
     FShapes.clear();
@@ -90,6 +96,7 @@ void TShxFont::SetShape(int AIndex, std::unique_ptr<TShxShape> ASample) {
         (void)ASample.release();  // the same object: keep it, own it once
         return;
     }
+    Adopt(*ASample);
     slot = std::move(ASample);
     InvalidateOrder();
 }

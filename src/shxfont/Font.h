@@ -49,6 +49,7 @@ private:
 };
 
 class TShxFont;
+class TByteReader;
 
 // TCodeArray: which special codes 0 to 14 a shape uses in code position;
 // element 15 tells whether it has vector bytes.
@@ -254,11 +255,12 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
-    bool Load(const TGlyphBytes::TBlock& ABlock, size_t ASize, bool AReadFailed, const std::string& AFileName);
+    bool Load(TByteReader& AReader, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
     void InvalidateOrder() { FOrderKnown = false; }
+    void Adopt(TShxShape& AShape);
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     void UpdateScale();

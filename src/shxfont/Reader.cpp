@@ -30,51 +30,6 @@ std::FILE* OpenForReading(const std::string& AFileName) {
     return file;
 }
 
-struct TFileContents {
-    TGlyphBytes::TBlock Block;
-    size_t Size = 0;
-    bool ReadFailed = false;
-};
-
-// The whole file in one block, which the loaded shapes then view. A
-// stream without a size (a pipe, a device) is read in pieces up to what
-// the largest font could use.
-TFileContents ReadFileContents(const std::string& AFileName) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(AFileName), std::fclose);
-    std::error_code ec;
-    const auto fileSize = std::filesystem::file_size(AFileName, ec);
-    const bool sized = !ec && std::filesystem::is_regular_file(AFileName, ec);
-    constexpr size_t kLargestFont = 30 + 4 * size_t{65535} + size_t{65535} * 65539;
-    const size_t capacity = sized ? std::min<size_t>(fileSize, kLargestFont) : size_t{1} << 16;
-    std::vector<uint8_t> grown;
-    auto block = std::make_shared_for_overwrite<uint8_t[]>(capacity + 1);
-    uint8_t* target = block.get();
-    size_t size = 0, room = capacity;
-    for (;;) {
-        const size_t got = std::fread(target + size, 1, room - size, file.get());
-        size += got;
-        if (got == 0 || size == kLargestFont) break;
-        if (size == room) {
-            if (sized) break;
-            grown.assign(target, target + size);
-            grown.resize(std::min(room * 2, kLargestFont));
-            target = grown.data();
-            room = grown.size();
-        }
-    }
-    TFileContents contents;
-    contents.ReadFailed = std::ferror(file.get()) != 0;
-    contents.Size = size;
-    if (target == block.get()) {
-        contents.Block = std::move(block);
-    } else {
-        auto exact = std::make_shared_for_overwrite<uint8_t[]>(size + 1);
-        std::memcpy(exact.get(), target, size);
-        contents.Block = std::move(exact);
-    }
-    return contents;
-}
-
 // The file name with its extension removed and its folder left in place.
 std::string WithoutExtension(const std::string& AFileName) {
     const size_t slash = AFileName.find_last_of('/');
@@ -83,61 +38,71 @@ std::string WithoutExtension(const std::string& AFileName) {
     return AFileName.substr(0, dot);
 }
 
-// Splits one record into the shape's name and code bytes, which stay in
-// the file's block. A record without a NUL is all name and has no code.
-void SplitRecord(TShxShape& AShape, const TGlyphBytes::TBlock& ABlock, const uint8_t* ARecord, size_t ALength) {
+// Where a shape's code bytes lie in the file.
+struct TCodePlace {
+    size_t Offset = 0;
+    size_t Length = 0;
+};
+
+// Splits one record into the shape's name and the place of its code bytes.
+// A record without a NUL is all name and has no code bytes.
+TCodePlace SplitRecord(TShxShape& AShape, const uint8_t* ARecord, size_t AOffset, size_t ALength) {
     const void* nul = ALength ? std::memchr(ARecord, 0, ALength) : nullptr;
     const size_t nameLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - ARecord) : ALength;
     if (nameLength) AShape.SetName(DecodeAnsi(ARecord, nameLength));
-    if (nul) AShape.SetGlyphView(TGlyphBytes(ABlock, ARecord + nameLength + 1, ALength - nameLength - 1));
+    if (!nul) return {};
+    return {AOffset + nameLength + 1, ALength - nameLength - 1};
 }
 
 }  // namespace
 
 bool TShxFont::LoadFromFile(const std::string& AFileName) {
-    const TFileContents contents = ReadFileContents(AFileName);
-    return Load(contents.Block, contents.Size, contents.ReadFailed, AFileName);
+    std::FILE* file = OpenForReading(AFileName);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(AFileName, ec);
+    TByteReader reader(file, ec ? 0 : static_cast<size_t>(size));
+    return Load(reader, AFileName);
 }
 
 bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName) {
-    auto block = std::make_shared_for_overwrite<uint8_t[]>(ACount + 1);
-    if (ACount) std::memcpy(block.get(), ABytes, ACount);
-    return Load(block, ACount, false, AFileName);
+    TByteReader reader(ABytes, ACount);
+    return Load(reader, AFileName);
 }
 
-bool TShxFont::Load(const TGlyphBytes::TBlock& ABlock, size_t ASize, bool AReadFailed, const std::string& AFileName) {
+bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName) {
     // The new font is built aside and replaces the current one only when
     // the whole file has been read: a failure leaves the font as it was.
-    TByteReader reader(ABlock.get(), ASize, AReadFailed);
-    if (!reader.Seek(0)) RaiseError(msg::ErrorSeekingFile, 0, 0);
+    if (!AReader.Seek(0)) RaiseError(msg::ErrorSeekingFile, 0, 0);
 
-    long long got = reader.Read(kSignatureSize);
+    long long got = AReader.Read(kSignatureSize);
     if (got != static_cast<long long>(kSignatureSize))
         RaiseError(msg::ErrorReadingFile, static_cast<int>(got), static_cast<int>(kSignatureSize));
-    const char* signature = reinterpret_cast<const char*>(reader.View());
+    const char* signature = reinterpret_cast<const char*>(AReader.View());
     const TShxFontKind kind = GetFontKind(std::string(signature, strnlen(signature, kSignatureSize)));
     if (kind == fkUnknown) RaiseError(msg::ErrorFontKind, static_cast<int>(kind));
     if (kind == fkBigFont) RaiseError("%s", msg::BigFontNotSupported);
 
     const long countOffset = kind == fkShpFont ? kShpCountOffset : kUniCountOffset;
-    if (!reader.Seek(countOffset)) RaiseError(msg::ErrorSeekingFile, static_cast<int>(countOffset), 0);
-    got = reader.Read(2);
+    if (!AReader.Seek(countOffset)) RaiseError(msg::ErrorSeekingFile, static_cast<int>(countOffset), 0);
+    got = AReader.Read(2);
     if (got != 2) RaiseError(msg::ErrorReadingNumShapes, static_cast<int>(got), 2);
-    const uint16_t count = U16(reader.View());
+    const uint16_t count = U16(AReader.View());
 
     std::vector<std::unique_ptr<TShxShape>> shapes;
+    std::vector<TCodePlace> places;
     shapes.reserve(count);
+    places.reserve(count);
     auto readRecord = [&](int AIndex) {
         TShxShape& shape = *shapes[static_cast<size_t>(AIndex)];
-        const long long length = reader.Read(shape.BytesCount());
+        const long long length = AReader.Read(shape.BytesCount());
         if (length != shape.BytesCount())
             RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
-        SplitRecord(shape, ABlock, reader.View(), shape.BytesCount());
+        places.push_back(SplitRecord(shape, AReader.View(), AReader.ViewOffset(), shape.BytesCount()));
     };
     auto readHead = [&]() {
-        const long long headLength = reader.Read(4);
+        const long long headLength = AReader.Read(4);
         if (headLength != 4) RaiseError(msg::ErrorReadingShapeInfo, static_cast<int>(headLength), 4);
-        const uint8_t* head = reader.View();
+        const uint8_t* head = AReader.View();
         shapes.push_back(std::make_unique<TShxShape>(this, U16(head), U16(head + 2)));
     };
     if (kind == fkShpFont) {
@@ -150,6 +115,11 @@ bool TShxFont::Load(const TGlyphBytes::TBlock& ABlock, size_t ASize, bool AReadF
         }
     }
     if (shapes.empty()) RaiseError(msg::ErrorReadingShapes, 0);
+    // Every record has arrived: the shapes view their code bytes in the
+    // one block of the file's bytes.
+    const TGlyphBytes::TBlock block = AReader.Block();
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (places[i].Length) shapes[i]->SetGlyphView(TGlyphBytes(block, block.get() + places[i].Offset, places[i].Length));
 
     // Header shape 0: the font's name and header values.
     bool isFont = false;
@@ -175,12 +145,13 @@ bool TShxFont::Load(const TGlyphBytes::TBlock& ABlock, size_t ASize, bool AReadF
         uniType = 0;
     }
 
+    std::string fileName = AFileName;
     FShapes = std::move(shapes);
     InvalidateOrder();
     FFontKind = kind;
     SetHeader(isFont, above, below, modes, uniEncoding, uniType);
     FFontName = std::move(fontName);
-    FFontFileName = AFileName;
+    FFontFileName = std::move(fileName);
     return true;
 }
 
