@@ -82,6 +82,37 @@ bool HasLineBreak(const std::u16string& AName) {
     return AName.find_first_of(u"\r\n") != std::u16string::npos;
 }
 
+// The walk without a surface takes shortcuts that the walk with one does
+// not: from the same start, with the same stack, both must end at the same
+// point with the same bounds, or fail with the same message.
+struct TWalkResult {
+    std::string Error;
+    double X = 0, Y = 0, Bounds[4] = {};
+};
+
+TWalkResult Walk(shxfont::TShxShape& AShape, shxfont::TCanvas* ACanvas, double AScale) {
+    while (shxfont::PositionStack().Count() > 0) shxfont::PositionStack().Pop();
+    TWalkResult result;
+    result.X = 0.5;
+    result.Y = -3;
+    try {
+        AShape.DrawToCanvas(ACanvas, result.X, result.Y, AScale);
+    } catch (const shxfont::EShxError& e) {
+        result.Error = e.what();
+    }
+    AShape.GetBounds(result.Bounds[0], result.Bounds[1], result.Bounds[2], result.Bounds[3]);
+    return result;
+}
+
+void RequireSameWalk(shxfont::TShxShape& AShape, shxfont::TRasterBitmap& ABitmap, double AScale) {
+    const TWalkResult measured = Walk(AShape, nullptr, AScale);
+    const TWalkResult drawn = Walk(AShape, &ABitmap, AScale);
+    Require(measured.Error == drawn.Error, "measuring and drawing fail differently");
+    if (!measured.Error.empty()) return;
+    Require(measured.X == drawn.X && measured.Y == drawn.Y, "measuring and drawing end apart");
+    for (int k = 0; k < 4; ++k) Require(measured.Bounds[k] == drawn.Bounds[k], "measuring and drawing bound apart");
+}
+
 }  // namespace
 
 void FuzzReader(const uint8_t* AData, size_t ASize) {
@@ -108,6 +139,10 @@ void FuzzDraw(const uint8_t* AData, size_t ASize) {
     // seconds: draw fewer shapes then, so that an input stays quick.
     const int shapes = settings.Smoothness > 1000 ? 2 : 64;
     for (int i = 0; i < font.Count() && i < shapes; ++i) DrawShape(font, bitmap, font.GetShape(i)->Number());
+    for (int i = 0; i < font.Count() && i < shapes / 4; ++i) {
+        RequireSameWalk(*font.GetShape(i), bitmap, 1.0);
+        RequireSameWalk(*font.GetShape(i), bitmap, 0.75);
+    }
     if (settings.Smoothness > 1000) return;
     // A text of every shape, line feeds included.
     std::u16string text;

@@ -129,6 +129,10 @@ int TIniFile::ReadInteger(std::string_view ASection, std::string_view AKey, int 
 }
 
 void TIniFile::WriteString(std::string_view ASection, std::string_view AKey, std::string_view AValue) {
+    // A line break would end the value early and turn its rest into lines
+    // of their own: such a value cannot be written.
+    if (AValue.find_first_of("\r\n") != std::string_view::npos)
+        throw EIniWriteError(shxfont::FormatMessage(texts::UnableToWrite, FFileName.c_str()));
     size_t section = FindSection(ASection);
     if (section == npos) {
         if (!FLines.empty() && !Trim(FLines.back()).empty()) FLines.emplace_back();

@@ -36,6 +36,7 @@ public:
     // else gives ADefault.
     int ReadInteger(std::string_view ASection, std::string_view AKey, int ADefault) const;
 
+    // A value holding a line break raises EIniWriteError.
     void WriteString(std::string_view ASection, std::string_view AKey, std::string_view AValue);
     void WriteInteger(std::string_view ASection, std::string_view AKey, int AValue);
 

@@ -34,22 +34,16 @@ std::optional<long long> SaturatedInteger(const QString& AText) {
 
 }  // namespace
 
-QString FormatInteger(long long AValue) { return BoxLocale().toString(static_cast<qlonglong>(AValue)); }
+// The boxes show plain digits and a plain minus sign with the locale's
+// decimal separator, so that what they show reads back in any locale.
+QString FormatInteger(long long AValue) { return PlainLocale().toString(static_cast<qlonglong>(AValue)); }
 
 QString FormatFloat(double AValue) {
-    const QLocale locale = BoxLocale();
     // A value that rounds to zero shows without a minus sign.
     if (std::round(AValue * 1000.0) == 0.0) AValue = 0.0;
-    QString text = locale.toString(AValue, 'f', 3);
-    const QString zero = locale.zeroDigit();
-    const qsizetype point = text.lastIndexOf(locale.decimalPoint());
-    if (point < 0) return text;
-    qsizetype keep = text.size();
-    const qsizetype minimum = point + locale.decimalPoint().size() + zero.size();
-    while (keep - zero.size() >= minimum && QStringView(text).sliced(keep - zero.size(), zero.size()) == zero)
-        keep -= zero.size();
-    text.truncate(keep);
-    return text;
+    QString text = PlainLocale().toString(AValue, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 2) text.chop(1);
+    return text.replace(QLatin1Char('.'), BoxLocale().decimalPoint());
 }
 
 std::optional<long long> ParseInteger(const QString& AText) {
@@ -61,13 +55,37 @@ std::optional<long long> ParseInteger(const QString& AText) {
     return SaturatedInteger(text);
 }
 
-std::optional<double> ParseFloat(const QString& AText) {
+namespace {
+
+std::optional<double> Finite(double AValue, bool AOk) {
+    if (!AOk || !std::isfinite(AValue)) return std::nullopt;
+    return AValue;
+}
+
+}  // namespace
+
+std::optional<double> ParseBoxFloat(const QString& AText) {
+    QString text = AText.trimmed();
+    const QLocale locale = BoxLocale();
+    bool ok = false;
+    const double native = locale.toDouble(text, &ok);
+    if (ok) return Finite(native, ok);
+    // Plain digits with the locale's separator, as the box shows them.
+    const QString point = locale.decimalPoint();
+    if (point != QLatin1String(".")) {
+        if (text.contains(QLatin1Char('.'))) return std::nullopt;
+        text.replace(point, QStringLiteral("."));
+    }
+    const double plain = PlainLocale().toDouble(text, &ok);
+    return Finite(plain, ok);
+}
+
+std::optional<double> ParseSettingsFloat(const QString& AText) {
     const QString text = AText.trimmed();
     bool ok = false;
-    double value = BoxLocale().toDouble(text, &ok);
-    if (!ok) value = PlainLocale().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
+    const double plain = PlainLocale().toDouble(text, &ok);
+    if (ok) return Finite(plain, ok);
+    return ParseBoxFloat(text);
 }
 
 std::string SettingsFloatText(double AValue) {

@@ -20,10 +20,12 @@ QString FormatFloat(double AValue);
 // number gives nullopt.
 std::optional<long long> ParseInteger(const QString& AText);
 
-// A decimal number with the locale's separator or a ".", optionally with
-// an exponent. Text that is no number, and numbers too large for a double
-// (infinities, NaN), give nullopt.
-std::optional<double> ParseFloat(const QString& AText);
+// A decimal number typed in a box, with the locale's separator, optionally
+// with an exponent. Text that is no number, and numbers too large for a
+// double (infinities, NaN), give nullopt.
+std::optional<double> ParseBoxFloat(const QString& AText);
+// A decimal number from the settings file: a "." or the locale's separator.
+std::optional<double> ParseSettingsFloat(const QString& AText);
 
 // The settings file's form of a double: up to 15 significant digits, "."
 // as the separator, no trailing zeros (50 as "50", 2.5 as "2.5").

@@ -1,6 +1,8 @@
 #include "ViewerDialogs.h"
 
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "ViewerTexts.h"
@@ -23,8 +25,16 @@ std::optional<QString> TQtDialogs::SelectSaveFile(QWidget* AOwner, const TSaveFi
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(ARequest.DefaultSuffix);
     dialog.selectFile(ARequest.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // Only an existing folder is accepted: a name in a folder that does not
+    // exist is refused and the dialog stays open.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (QFileInfo(chosen).absoluteDir().exists()) return chosen;
+        QMessageBox::warning(&dialog, QString::fromUtf8(texts::ApplicationTitle),
+                             QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()),
+                                                          QString::fromUtf8(texts::PathMustExist)));
+    }
 }
 
 }  // namespace viewer

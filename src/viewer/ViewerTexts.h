@@ -12,6 +12,8 @@ inline constexpr const char* SelectFolderPrompt = "Выберите папку:"
 // The save dialog's filter: "description|pattern" pairs, here one entry.
 inline constexpr const char* ShpFilter = "Файлы описания форм AutoCAD (*.shp)|*.shp";
 inline constexpr const char* ShpDefaultSuffix = "shp";
+// The save dialog, when the chosen name lies in a folder that does not exist.
+inline constexpr const char* PathMustExist = "The folder does not exist. Check the path and try again.";
 
 // The settings file, when it cannot be written; %s is its path.
 inline constexpr const char* UnableToWrite = "Unable to write to %s";

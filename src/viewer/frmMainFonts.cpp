@@ -1,4 +1,5 @@
 // The fonts folder, the font list, the shape list and the font panel.
+#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 
@@ -30,15 +31,16 @@ private:
 
 // A list entry as the list can draw it on one line: control characters,
 // which the shape list holds for shapes such as 10 (line feed), show as
-// their visible pictures, and line separators as the replacement sign.
-QString ShownEntry(const std::u16string& AEntry) {
+// their visible pictures where the list's face has them, else as the
+// replacement sign, like line separators.
+QString ShownEntry(const std::u16string& AEntry, bool APictures) {
     QString shown = QString::fromStdU16String(AEntry);
     for (QChar& c : shown) {
         const char16_t code = c.unicode();
         if (code < 0x20)
-            c = QChar(static_cast<char16_t>(0x2400 + code));
+            c = APictures ? QChar(static_cast<char16_t>(0x2400 + code)) : QChar(QChar::ReplacementCharacter);
         else if (code == 0x7F)
-            c = QChar(static_cast<char16_t>(0x2421));
+            c = APictures ? QChar(static_cast<char16_t>(0x2421)) : QChar(QChar::ReplacementCharacter);
         else if (code == 0x85 || code == 0x2028 || code == 0x2029)
             c = QChar(QChar::ReplacementCharacter);
     }
@@ -83,7 +85,9 @@ void TfrmMain::LoadFont() {
 
 void TfrmMain::FillShapeList() {
     QStringList entries;
-    for (const std::u16string& entry : shxfont::ShapeListEntries(shxfont::CurrentFont())) entries.append(ShownEntry(entry));
+    const bool pictures = QFontMetrics(ui->cbShapeNum->font()).inFontUcs4(0x240A);
+    for (const std::u16string& entry : shxfont::ShapeListEntries(shxfont::CurrentFont()))
+        entries.append(ShownEntry(entry, pictures));
     TUpdateGuard guard(ui->cbShapeNum);
     ui->cbShapeNum->clear();
     ui->cbShapeNum->addItems(entries);

@@ -137,7 +137,9 @@ void TfrmMain::DrawSelectedShape(TCanvas& ACanvas, TMapInfo AMapInfo) {
 // shape numbers 13 and 10; only the blank ends are cut.
 void TfrmMain::DrawSampleText(TCanvas& ACanvas, TMapInfo AMapInfo) {
     QString text = ui->memText->document()->toRawText();
+    // Enter and Shift+Enter both break the line: the font sees 13, 10.
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     const QString drawn = WithoutBlankEnds(text);
     shxfont::CurrentFont().DrawText(&ACanvas, drawn.toStdU16String(), 0, 0, AMapInfo);
 }

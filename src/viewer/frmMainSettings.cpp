@@ -38,7 +38,7 @@ void TfrmMain::LoadSettings() {
     // Written with a ".", but a file from a locale with another separator
     // still reads.
     const std::string height = ini.ReadString(kSection, "TextHeight", std::string());
-    ui->edTextHeight->setText(FormatFloat(ParseFloat(FromUtf8(height)).value_or(font.TextHeight())));
+    ui->edTextHeight->setText(FormatFloat(ParseSettingsFloat(FromUtf8(height)).value_or(font.TextHeight())));
     ui->edMaxStrLen->setText(FormatInteger(ini.ReadInteger(kSection, "MaxStrLen", font.MaxStrLen())));
     FOrgX = ini.ReadInteger(kSection, "OrgX", FOrgX);
     FOrgY = ini.ReadInteger(kSection, "OrgY", FOrgY);
@@ -66,7 +66,7 @@ void TfrmMain::ApplySettings() {
     shxfont::TShxFont& font = shxfont::CurrentFont();
     font.SetMaxStrLen(static_cast<uint8_t>(BoxInteger(ui->edMaxStrLen->text(), font.MaxStrLen(), 8, 128)));
     ui->edMaxStrLen->setText(FormatInteger(font.MaxStrLen()));
-    font.SetTextHeight(ParseFloat(ui->edTextHeight->text()).value_or(font.TextHeight()));
+    font.SetTextHeight(ParseBoxFloat(ui->edTextHeight->text()).value_or(font.TextHeight()));
     ui->edTextHeight->setText(FormatFloat(font.TextHeight()));
     font.SetArcSmoothness(static_cast<int32_t>(BoxInteger(ui->edArcSmoothness->text(), font.ArcSmoothness(),
                                                           std::numeric_limits<int32_t>::min(),

@@ -115,6 +115,20 @@ TEST(IniFile, AFileThatCannotBeWrittenRaisesUnableToWrite) {
     }
 }
 
+TEST(IniFile, AValueWithALineBreakCannotBeWritten) {
+    // A folder named "a<LF>FontFileName=evil" would otherwise add a key.
+    for (const char* value : {"/fonts/a\nFontFileName=evil/", "/fonts/a\r/"}) {
+        TIniFile ini = TIniFile::FromText("mem.ini", "[Main]\r\nFontFileName=demo.shx\r\n");
+        try {
+            ini.WriteString("Main", "FontsDirPath", value);
+            FAIL() << "no error";
+        } catch (const viewer::EIniWriteError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to mem.ini");
+        }
+        EXPECT_EQ(ini.Text(), "[Main]\r\nFontFileName=demo.shx\r\n");
+    }
+}
+
 // ---- numbers ----
 
 class NumberText : public ::testing::Test {
@@ -153,18 +167,38 @@ TEST_F(NumberText, IntegersParseAndNumbersTooLargeSaturate) {
     EXPECT_EQ(viewer::ParseInteger("1,000"), std::nullopt);
 }
 
-TEST_F(NumberText, FloatsReadWithTheLocalesSeparatorOrAPoint) {
+TEST_F(NumberText, BoxFloatsReadWithTheLocalesSeparator) {
     SetLocale(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(viewer::ParseFloat("2,5"), 2.5);
-    EXPECT_EQ(viewer::ParseFloat("2.5"), 2.5);
-    EXPECT_EQ(viewer::ParseFloat("1.000,5"), std::nullopt);  // no thousands separators
+    EXPECT_EQ(viewer::ParseBoxFloat("2,5"), 2.5);
+    EXPECT_EQ(viewer::ParseBoxFloat("2.5"), std::nullopt);      // not this locale's separator
+    EXPECT_EQ(viewer::ParseBoxFloat("1.000,5"), std::nullopt);  // no thousands separators
     SetLocale(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(viewer::ParseFloat("2.5"), 2.5);
-    EXPECT_EQ(viewer::ParseFloat("2,5"), std::nullopt);
-    EXPECT_EQ(viewer::ParseFloat("1e2"), 100.0);
-    EXPECT_EQ(viewer::ParseFloat("-0"), 0.0);
+    EXPECT_EQ(viewer::ParseBoxFloat("2.5"), 2.5);
+    EXPECT_EQ(viewer::ParseBoxFloat("2,5"), std::nullopt);
+    EXPECT_EQ(viewer::ParseBoxFloat("1e2"), 100.0);
+    EXPECT_EQ(viewer::ParseBoxFloat("-0"), 0.0);
     for (const char* bad : {"", "abc", "1e400", "inf", "nan", "-inf"})
-        EXPECT_EQ(viewer::ParseFloat(bad), std::nullopt) << bad;
+        EXPECT_EQ(viewer::ParseBoxFloat(bad), std::nullopt) << bad;
+}
+
+TEST_F(NumberText, SettingsFloatsReadWithAPointOrTheLocalesSeparator) {
+    SetLocale(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(viewer::ParseSettingsFloat("2.5"), 2.5);
+    EXPECT_EQ(viewer::ParseSettingsFloat("2,5"), 2.5);
+    EXPECT_EQ(viewer::ParseSettingsFloat("50"), 50.0);
+    EXPECT_EQ(viewer::ParseSettingsFloat("x"), std::nullopt);
+}
+
+TEST_F(NumberText, BoxesShowPlainDigitsThatReadBackInAnyLocale) {
+    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian, QLocale::Swedish, QLocale::German}) {
+        QLocale::setDefault(QLocale(language));
+        for (double value : {50.0, -3.5, 0.125}) {
+            const QString shown = viewer::FormatFloat(value);
+            EXPECT_EQ(viewer::ParseBoxFloat(shown), value) << shown.toStdString();
+            for (QChar c : shown) EXPECT_TRUE(c.isDigit() ? c.unicode() < 0x80 : true) << shown.toStdString();
+        }
+        EXPECT_EQ(viewer::FormatInteger(-20).toStdString(), "-20");
+    }
 }
 
 TEST_F(NumberText, SettingsFileFloatsUseAPointWhateverTheLocale) {

@@ -1,5 +1,6 @@
 // The fonts folder, the font list, the shape list, the font panel and the
 // caption, as fonts load, fail to load, and folders change.
+#include <QFontMetrics>
 #include <QDir>
 #include <QLineEdit>
 
@@ -15,6 +16,11 @@ protected:
     QComboBox* ShapeNums(QWidget& AWindow) { return Control<QComboBox>(AWindow, "cbShapeNum"); }
     QStringList Panel(QWidget& AWindow) { return Lines(Control<QPlainTextEdit>(AWindow, "memFontInfo")); }
     QString Caption(const QString& APath) { return QStringLiteral("Vellumark - ") + APath; }
+    // What the shape list shows for a control character's picture.
+    QString Shown(QWidget& AWindow, char16_t APicture) {
+        const bool pictures = QFontMetrics(ShapeNums(AWindow)->font()).inFontUcs4(0x240A);
+        return QString(QChar(pictures ? APicture : char16_t{0xFFFD}));
+    }
 };
 
 TEST_F(WindowFonts, TheFolderListsShxEntriesWhateverTheirCaseSortedByName) {
@@ -74,12 +80,14 @@ TEST_F(WindowFonts, AShapeLibraryIsShownAsAShapeFile) {
     const QString path = WriteFont("lib.shx", DemoShapeLibrary());
     RememberFont(FontsDir(), "lib.shx");
     auto window = OpenWindow();
-    EXPECT_EQ(Items(ShapeNums(*window)),
-              QStringList({QString::fromUtf8("0 ␁[1 0x0001] box"), QString::fromUtf8("1 ␂[2 0x0002] dot")}));
+    EXPECT_EQ(Items(ShapeNums(*window)), QStringList({"0 " + Shown(*window, u'\u2401') + "[1 0x0001] box",
+                                                      "1 " + Shown(*window, u'\u2402') + "[2 0x0002] dot"}));
     EXPECT_EQ(Panel(*window), QStringList({"Файл форм", "FontKind: Формы", "Above: 10", "Below: 3", "Modes: 0"}));
     EXPECT_EQ(window->windowTitle(), Caption(path));
 }
 
+// Control characters show as their pictures where the list's face has
+// them, else as the replacement sign.
 TEST_F(WindowFonts, ControlCharactersShowAsPicturesSoEveryEntryStaysOnOneLine) {
     WriteFont("ctl.shx", testsupport::BuildShx(testsupport::TLayout::Shapes10, {
         testsupport::HeaderShape("ctl", {10, 3, 0, 0}),   // *0,4,ctl / 10,3,0,0
@@ -90,10 +98,11 @@ TEST_F(WindowFonts, ControlCharactersShowAsPicturesSoEveryEntryStaysOnOneLine) {
     }));
     RememberFont(FontsDir(), "ctl.shx");
     auto window = OpenWindow();
-    EXPECT_EQ(Items(ShapeNums(*window)), QStringList({QString::fromUtf8("0 ␊[  10 0x000A] lf"),
-                                                      QString::fromUtf8("1 ␡[ 127 0x007F] del"),
+    EXPECT_EQ(Items(ShapeNums(*window)), QStringList({"0 " + Shown(*window, u'\u240A') + "[  10 0x000A] lf",
+                                                      "1 " + Shown(*window, u'\u2421') + "[ 127 0x007F] del",
                                                       QString::fromUtf8("2 \uFFFD[8232 0x2028] ls"),
-                                                      QString::fromUtf8("3 \uFFFD[8233 0x2029] tab␉name")}));
+                                                      QString::fromUtf8("3 \uFFFD[8233 0x2029] tab") +
+                                                          Shown(*window, u'\u2409') + "name"}));
 }
 
 TEST_F(WindowFonts, AFontOfOnlyItsHeaderLoadsWithAnEmptyShapeList) {
