@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -114,4 +116,42 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFile) {
     }
     EXPECT_EQ(testsupport::ReadFileBytes(path), old);
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.shp"});
+}
+
+TEST(AtomicFile, WritesThroughASymbolicLink) {
+    const std::string folder = Folder("link");
+    WriteFileAtomically(folder + "/real.shp", "OLD");
+    std::filesystem::create_symlink("real.shp", folder + "/link.shp");
+    WriteFileAtomically(folder + "/link.shp", "NEW");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/link.shp"));
+    EXPECT_EQ(testsupport::ReadFileBytes(folder + "/real.shp"), "NEW");
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"link.shp", "real.shp"}));
+}
+
+TEST(AtomicFile, ADeviceIsWrittenAsItIsAndStaysADevice) {
+    const std::string folder = Folder("device");
+    std::filesystem::create_symlink("/dev/null", folder + "/null.shp");
+    EXPECT_EQ(ErrorOf(folder + "/null.shp", "bytes"), "no error");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"null.shp"});
+}
+
+TEST(AtomicFile, AProtectedFileIsRefusedAsAPlainSaveWouldFindIt) {
+    const std::string folder = Folder("protected");
+    const std::string path = folder + "/keep.shp";
+    WriteFileAtomically(path, "KEEP");
+    chmod(path.c_str(), 0444);
+    chmod(folder.c_str(), 0777);  // the folder itself lets anyone replace files
+    // Run as another user: permissions do not stop root.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(3);
+        const std::string error = ErrorOf(path, "LOST");
+        _exit(error == "Error Writing File \"" + path + "\": Permission denied!" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "KEEP");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"keep.shp"});
 }

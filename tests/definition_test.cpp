@@ -269,6 +269,8 @@ TEST(CliDef, PrintsOneShapesDefinition) {
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "*65,14,uca\n2,014,1,024,043,04D,02C,2,047,\n1,040,2,02E,0\n");
     // The font's own budget, 10, by default; hexadecimal numbers as well.
+    // Leading zeros weigh nothing: 0008 is 8.
+    EXPECT_EQ(RunCli("def " + file + " 65 --max-str-len 0008").Out, run.Out);
     const TRun byDefault = RunCli("def " + file + " 0x41");
     EXPECT_EQ(byDefault.Status, 0) << byDefault.Err;
     EXPECT_EQ(byDefault.Out, "*65,14,uca\n2,014,1,024,043,04D,02C,2,047,1,040,\n2,02E,0\n");

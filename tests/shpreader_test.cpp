@@ -2,6 +2,8 @@
 // back, and the authors' sources of the real fonts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <iostream>
 
@@ -316,6 +318,24 @@ TEST(ShpReader, RecordsAreLimitedTo65535Bytes) {
     EXPECT_EQ(ReadShpText(text).Font->GetShape(0)->BytesCount(), 65535);
     EXPECT_EQ(ReadError(text + "1"), "Line 2, column 131061: the shape's record exceeds 65535 bytes");
     EXPECT_EQ(ReadError("*1,0," + std::string(65535, 'n')), "Line 1, column 6: the shape's record exceeds 65535 bytes");
+}
+
+TEST(ShpReader, DefinitionsAreLimitedToWhatALayoutCounts) {
+    std::string text;
+    for (int i = 1; i <= 65535; ++i) text.append("*").append(std::to_string(i)).append(",1\n0\n");
+    EXPECT_EQ(ReadShpText(text).Font->Count(), 65535);
+    EXPECT_EQ(ReadError(text + "*1,1\n0\n"), "Line 131071, column 1: more than 65535 shape definitions");
+}
+
+TEST(ShpReader, AnEndlessStreamStopsWithAnError) {
+    const std::string zeros = testsupport::TempDir() + "/zeros.shp";
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    try {
+        ReadShpFile(zeros);
+        ADD_FAILURE() << "no error";
+    } catch (const EShxError& e) {
+        EXPECT_EQ(std::string(e.what()), "Error Reading File \"" + zeros + "\": File too large!");
+    }
 }
 
 TEST(ShpReader, ReadsFiles) {

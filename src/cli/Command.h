@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ inline bool TakeMaxStrLen(std::vector<std::string>& AArgs, uint8_t& AValue) {
         if (i + 1 == AArgs.size()) return false;
         const std::string& text = AArgs[i + 1];
         if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-        AValue = static_cast<uint8_t>(text.size() > 3 || std::stoi(text) > 255 ? 255 : std::stoi(text));
+        // Leading zeros are no digits of weight: 0010 is 10.
+        const size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+        const std::string digits = text.substr(first);
+        AValue = static_cast<uint8_t>(digits.size() > 3 || std::stoi(digits) > 255 ? 255 : std::stoi(digits));
         AArgs.erase(AArgs.begin() + static_cast<std::ptrdiff_t>(i), AArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         return true;
     }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Command.h"
-#include "FileOutput.h"
+#include "AtomicFile.h"
 #include "Font.h"
 #include "Options.h"
 #include "PngWriter.h"
@@ -114,11 +114,11 @@ int RunRender(const std::vector<std::string>& AArgs) {
     if (EndsWithNoCase(options.Output, ".svg")) {
         shxfont::TSvgCanvas canvas(width, height);
         Draw(font, canvas, options);
-        WriteFileReplacing(options.Output, canvas.Svg());
+        shxfont::WriteFileAtomically(options.Output, canvas.Svg());
     } else {
         shxfont::TRasterBitmap bitmap(width, height);
         Draw(font, bitmap, options);
-        WriteFileReplacing(options.Output, EncodePng(bitmap));
+        shxfont::WriteFileAtomically(options.Output, EncodePng(bitmap));
     }
     return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Errors.h"
@@ -63,14 +64,43 @@ int FillAndClose(int AFd, const std::string& APath, std::string_view ABytes) {
     return error;
 }
 
+// What a plain save would write to: through a symbolic link to the file it
+// names. The rename then replaces that file and the link stays a link.
+std::string RealTarget(const std::string& APath) {
+    struct stat link {};
+    if (lstat(APath.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return APath;
+    char* real = realpath(APath.c_str(), nullptr);
+    if (!real) return APath;  // a dangling link: the rename replaces the link
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// A pipe or a device is written as it is: it cannot be replaced.
+void WriteInPlace(const std::string& APath, std::string_view ABytes) {
+    const int fd = open(APath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) RaiseWriteError(APath, errno);
+    int error = WriteAll(fd, ABytes) ? 0 : errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) RaiseWriteError(APath, error);
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
+    const std::string target = RealTarget(APath);
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) return WriteInPlace(target, ABytes);
+        // A file its owner protected stays protected, as a plain save
+        // would find it.
+        if (access(target.c_str(), W_OK) != 0) RaiseWriteError(APath, errno);
+    }
     std::string tempPath;
-    const int fd = CreateTemporary(APath, tempPath);
+    const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) RaiseWriteError(APath, errno);
-    int error = FillAndClose(fd, APath, ABytes);
-    if (error == 0 && std::rename(tempPath.c_str(), APath.c_str()) != 0) error = errno;
+    int error = FillAndClose(fd, target, ABytes);
+    if (error == 0 && std::rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(tempPath.c_str());
         RaiseWriteError(APath, error);

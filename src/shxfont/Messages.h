@@ -50,6 +50,7 @@ inline constexpr const char* ShpValueOutOfRange = "%s is outside %d..%d";
 inline constexpr const char* ShpNestedGroup = "'(' inside a group";
 inline constexpr const char* ShpCloseWithoutOpen = "')' without '('";
 inline constexpr const char* ShpGroupNotClosed = "'(' not closed";
+inline constexpr const char* ShpTooManyDefinitions = "more than 65535 shape definitions";
 inline constexpr const char* ShpRecordTooLong = "the shape's record exceeds 65535 bytes";
 inline constexpr const char* ShpHeaderTooShort = "the header holds %d bytes, at least %d needed";
 // Warning: the head line's byte count differs from the bytes that follow

@@ -146,6 +146,8 @@ void TShpParser::ParseLine(std::string_view ALine) {
 }
 
 void TShpParser::ParseHeadLine(std::string_view ALine, size_t APos) {
+    // Both compiled layouts count their records in 16 bits.
+    if (FDefinitions == 0xFFFF) Fail(APos, msg::ShpTooManyDefinitions);
     ++FDefinitions;
     FInDefinition = true;
     FCurrent = TDefinition();
@@ -369,6 +371,8 @@ void TShpParser::FailAt(int ALine, size_t AColumn, const std::string& AWhat) con
 }
 
 // The whole file in memory; files of shape sources are small.
+constexpr size_t kLargestSource = size_t{1} << 30;
+
 std::string ReadWholeFile(const std::string& AFileName) {
     std::error_code ec;
     if (std::filesystem::is_directory(AFileName, ec)) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(EISDIR));
@@ -377,7 +381,11 @@ std::string ReadWholeFile(const std::string& AFileName) {
     std::string data;
     char buffer[1 << 16];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) data.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        data.append(buffer, got);
+        // Far beyond any source; a stream without end stops here too.
+        if (data.size() > kLargestSource) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(EFBIG));
+    }
     if (std::ferror(file.get())) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(errno));
     return data;
 }
