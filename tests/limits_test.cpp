@@ -36,7 +36,7 @@ TEST(Limits, SubshapesThatMultiplyEndWithTheWorkError) {
     EXPECT_EQ(font.Canvas(), nullptr);
     // The budget is per shape drawn: a modest fan-out draws, again and again.
     TShxFont modest;
-    AddFanOut(modest, 3, 100);  // a million vectors
+    AddFanOut(modest, 3, 60);  // 216000 vectors
     for (int i = 0; i < 2; ++i) EXPECT_EQ(ErrorOf([&] { modest.DrawChar(nullptr, 1, 0, 0, map); }), "");
 }
 
@@ -75,4 +75,22 @@ TEST(Limits, AFontOfEveryNumberLoadsAndDraws) {
     TRasterBitmap bitmap(64, 64);
     EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, text, 0, 0, {64, 64, 64, -64, 0, 32}); }), "");
     EXPECT_GT(font.GetShpFileText().size(), 65534u * 8);
+}
+
+TEST(Limits, TheSharedStackOfPositionsHasALimitOfItsOwn) {
+    ClearPositionStack();
+    TShxFont font;
+    // Shape 2 pushes 65533 positions (5,5,...,0); shape 1 calls it 17 times.
+    AddShape(font, 2, std::vector<uint8_t>(65533, 5)).SetGlyph(65532, 0);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < 17; ++i) calls.insert(calls.end(), {7, 2});
+    calls.push_back(0);
+    AddShape(font, 1, calls);
+    EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 1, 0, 0, {}); }), "Position Stack Too Deep: [2, 1048576]!");
+    EXPECT_EQ(PositionStack().Count(), 1048576);
+    // Pops still work and make room again.
+    AddShape(font, 3, {6, 6, 0});
+    EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 3, 0, 0, {}); }), "");
+    EXPECT_EQ(PositionStack().Count(), 1048574);
+    ClearPositionStack();
 }

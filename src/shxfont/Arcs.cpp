@@ -67,7 +67,8 @@ TArcGeometry CalcFractionalArc(int AStartOctant, int AOctantCount, uint8_t AStar
         ClockwiseSpan(AStartOctant, AOctantCount, so, eo, AEndOffset == 0, start, sweep);
     else
         CounterClockwiseSpan(AStartOctant, AOctantCount, so, eo, AEndOffset == 0, start, sweep);
-    const long double a = (AClockwise ? 360 - static_cast<long double>(start) : start) * fp::kDegToRad;
+    // The centre's angle A is a named value: stored as a double.
+    const long double a = Store((AClockwise ? 360 - static_cast<long double>(start) : start) * fp::kDegToRad);
     return {Store(APenX - ARadius * std::cos(a)), Store(APenY - ARadius * std::sin(a)), start, sweep};
 }
 

@@ -25,6 +25,11 @@ constexpr int kMaxSubshapeDepth = 64;
 // and ends with an error instead of running for minutes.
 constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
 
+// Positions saved with code 5 stay on the one stack until a code 6 takes
+// them, whatever drawing that is; shapes that push more than they pop,
+// drawn again and again, would fill the memory without a limit (16 MiB).
+constexpr int kMaxSavedPositions = 1 << 20;
+
 // Indexed by the low four bits of a vector byte. The in-between directions
 // step 1 and 0.5, not unit vectors.
 constexpr double kDirections[16][2] = {
@@ -178,8 +183,9 @@ private:
 };
 
 // Work is paid ahead: a drawing's walk executes at most one code and plots
-// at most one point per code byte, plus its start point, so that much is
-// paid on entry; an arc pays for its segments before it draws them.
+// at most one point per code byte, plus its start point, so twice the
+// bytes and one are paid on entry; an arc pays for its segments before it
+// draws them.
 void TShxShape::SpendWork(int64_t AAmount) {
     FFont->FWorkLeft -= AAmount;
     if (FFont->FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FFont->FWorkShape, static_cast<int>(kMaxDrawingWork));
@@ -190,7 +196,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
         FFont->FWorkLeft = kMaxDrawingWork;
         FFont->FWorkShape = FNumber;
     }
-    SpendWork(static_cast<int64_t>(FGlyph.size()) + 1);
+    SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
     FVert = false;
     FGlyphScale = AScale;
     FXmin = FYmin = kMaxDouble;
@@ -300,7 +306,11 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
         case scDisplacement: Displace(ACanvas, Signed(b[i + 1]), Signed(b[i + 2])); return;  // 8, dx, dy
         case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
-        case scPushPosition: PositionStack().Push(TPosition(FX, FY)); return;
+        case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
+            if (PositionStack().Count() >= kMaxSavedPositions)
+                RaiseError(msg::PositionStackTooDeep, FNumber, kMaxSavedPositions);
+            PositionStack().Push(TPosition(FX, FY));
+            return;
         case scPopPosition:  // an empty stack does nothing
             if (PositionStack().Count() > 0) {
                 const TPosition top = PositionStack().Pop();
