@@ -1,6 +1,7 @@
 // The worst drawings a file can ask for, each ending at the work limit:
 // the longest shape of full circles at the finest smoothness, subshapes
-// multiplying down to the nesting limit, and long lines across a bitmap.
+// multiplying down to the nesting limit, and the longest lines across a
+// bitmap, again and again.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,10 +80,15 @@ void BM_SubshapesAtTheNestingLimitRender(benchmark::State& AState) {
     Run(AState, font, &bitmap, 1);
 }
 
-void BM_LongLinesThroughSubshapesRender(benchmark::State& AState) {
+// Shape 1 calls the shape of long lines 100 times: the budget lets 63 of
+// the calls draw, each 21844 lines across the whole bitmap at 50 mm.
+void BM_LongLinesRepeatedRender(benchmark::State& AState) {
     TShxFont font;
-    FanOut(font, LongLines());
-    font.SetTextHeight(5.0);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < 100; ++i) calls.insert(calls.end(), {7, 2});
+    calls.push_back(0);
+    AddShape(font, 1, calls);
+    AddShape(font, 2, LongLines());
     TRasterBitmap bitmap(521, 505);
     Run(AState, font, &bitmap, 1);
 }
@@ -90,7 +96,7 @@ void BM_LongLinesThroughSubshapesRender(benchmark::State& AState) {
 BENCHMARK(BM_CirclesAtSmoothness20000Measure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CirclesAtSmoothness20000Render)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubshapesAtTheNestingLimitRender)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongLinesThroughSubshapesRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLinesRepeatedRender)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
