@@ -63,6 +63,9 @@ TEST(CliInfo, HelpVersionAndUsageErrors) {
     const TCliResult help = RunCli({"--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("info FILE"), std::string::npos);
+    const TCliResult infoHelp = RunCli({"info", "--help"});
+    EXPECT_EQ(infoHelp.Status, 0);
+    EXPECT_EQ(infoHelp.Out.rfind("Usage: vellumark-cli info FILE\n", 0), 0u) << infoHelp.Out;
     const TCliResult version = RunCli({"--version"});
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out.rfind("vellumark-cli ", 0), 0u);

@@ -1,4 +1,5 @@
 // vellumark-cli: the font library's tools on the command line.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     for (const cli::TCommand& command : cli::Commands()) {
         if (name != command.Name) continue;
         args.erase(args.begin());
+        if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+            std::printf("Usage: vellumark-cli %s %s\n  %s\n", command.Name, command.Usage, command.Summary);
+            return cli::kExitOk;
+        }
         try {
             return command.Run(args);
         } catch (const std::exception& e) {
