@@ -57,6 +57,15 @@ void RequireSaneFont(const shxfont::TShxFont& AFont) {
     RequireFinite(AFont.Scale(), "the scale is not finite");
 }
 
+void DrawText(shxfont::TShxFont& AFont, shxfont::TCanvas* ACanvas, const std::u16string& AText) {
+    try {
+        AFont.DrawText(ACanvas, AText, 3, -2, {48, 40, 48, -40, 10, 30});
+    } catch (const shxfont::EShxError&) {
+    }
+    Require(AFont.Canvas() == nullptr, "the canvas outlived the drawing");
+    RequireSaneFont(AFont);
+}
+
 // Measures one shape without a surface and draws it on a small bitmap as
 // the preview does; both must agree on the end point and bounds.
 void DrawShape(shxfont::TShxFont& AFont, shxfont::TRasterBitmap& ABitmap, uint16_t ANumber) {
@@ -135,23 +144,25 @@ void FuzzDraw(const uint8_t* AData, size_t ASize) {
     font.SetArcSmoothness(settings.Smoothness);
     font.SetTextHeight(settings.TextHeight);
     shxfont::TRasterBitmap bitmap(48, 40);
-    // A drawing is bounded, but at the finest smoothness one can take
-    // seconds: draw fewer shapes then, so that an input stays quick.
-    const int shapes = settings.Smoothness > 1000 ? 2 : 64;
-    for (int i = 0; i < font.Count() && i < shapes; ++i) DrawShape(font, bitmap, font.GetShape(i)->Number());
-    for (int i = 0; i < font.Count() && i < shapes / 4; ++i) {
-        RequireSameWalk(*font.GetShape(i), bitmap, 1.0);
-        RequireSameWalk(*font.GetShape(i), bitmap, 0.75);
-    }
-    if (settings.Smoothness > 1000) return;
-    // A text of every shape, line feeds included.
+    // Every shape, measured and drawn as one text each: a text shares one
+    // work budget, so the whole font costs one bounded drawing.
     std::u16string text;
-    for (int i = 0; i < font.Count() && i < 16; ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());
-    try {
-        font.DrawText(&bitmap, text, 3, -2, {48, 40, 48, -40, 10, 30});
-    } catch (const shxfont::EShxError&) {
+    for (int i = 0; i < font.Count(); ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());
+    DrawText(font, nullptr, text);
+    DrawText(font, &bitmap, text);
+    // The first shapes alone, each its own drawing, both ways, and their
+    // definitions at the input's line budget.
+    const int single = settings.Smoothness > 1000 ? 2 : 8;
+    for (int i = 0; i < font.Count() && i < single; ++i) {
+        shxfont::TShxShape& shape = *font.GetShape(i);
+        DrawShape(font, bitmap, shape.Number());
+        RequireSameWalk(shape, bitmap, 1.0);
+        RequireSameWalk(shape, bitmap, 0.75);
+        try {
+            shape.GetGlyphDefinition(settings.MaxStrLen);
+        } catch (const shxfont::EShxError&) {
+        }
     }
-    RequireSaneFont(font);
 }
 
 void FuzzDefinition(const uint8_t* AData, size_t ASize) {

@@ -13,7 +13,8 @@ namespace fuzz {
 // Anything else (a crash, another exception, a broken invariant) escapes.
 void FuzzReader(const uint8_t* AData, size_t ASize);
 // Three bytes of drawing settings (smoothness, text height, line budget),
-// then a .shx file: every shape measured and drawn, and a text drawn.
+// then a .shx file: every shape measured and drawn as one text, and the
+// first shapes alone, with and without a surface, which must agree.
 void FuzzDraw(const uint8_t* AData, size_t ASize);
 // The same settings bytes, then a .shx file: every definition text and the
 // .shp export, which must read back to the same shapes.

@@ -94,3 +94,22 @@ TEST(Limits, TheSharedStackOfPositionsHasALimitOfItsOwn) {
     EXPECT_EQ(PositionStack().Count(), 1048574);
     ClearPositionStack();
 }
+
+TEST(Limits, ATextSharesOneBudgetAmongItsCharacters) {
+    TShxFont font;
+    // Shape 2: 65533 pen-down codes and the end; shape 65 calls it 60 times,
+    // which one drawing may do once but not twice.
+    AddShape(font, 2, std::vector<uint8_t>(65533, 1)).SetGlyph(65532, 0);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < 60; ++i) calls.insert(calls.end(), {7, 2});
+    calls.push_back(0);
+    AddShape(font, 65, calls);
+    TRasterBitmap bitmap(64, 64);
+    const TMapInfo map{64, 64, 64, -64, 32, 32};
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, u"A", 0, 0, map); }), "");
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, u"AA", 0, 0, map); }), "Drawing Too Complex: [65, 8388608]!");
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(nullptr, std::u16string(1000, u'A'), 0, 0, map); }),
+              "Drawing Too Complex: [65, 8388608]!");
+    // Each drawing starts with the whole budget again.
+    EXPECT_EQ(ErrorOf([&] { font.DrawChar(&bitmap, 65, 0, 0, map); }), "");
+}

@@ -298,8 +298,12 @@ private:
     // plotted costs one, subshapes included, so that no file can make one
     // drawing run unbounded (a subshape called many times from shapes
     // nested many levels deep multiplies without end).
+    // A character or text drawing shares one budget among all its shapes;
+    // a shape drawn on its own has a budget of its own.
     int64_t FWorkLeft = 0;
-    uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
+    uint16_t FWorkShape = 0;    // the number of the shape whose drawing pays
+    bool FWorkShared = false;   // a character or text drawing is in progress
+    void StartDrawingWork();
     mutable bool FOrderKnown = false;
     mutable bool FAscending = true;
     mutable std::vector<uint64_t> FLookup;

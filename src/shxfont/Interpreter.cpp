@@ -191,9 +191,11 @@ void TShxShape::SpendWork(int64_t AAmount) {
     if (FFont->FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FFont->FWorkShape, static_cast<int>(kMaxDrawingWork));
 }
 
+void TShxFont::StartDrawingWork() { FWorkLeft = kMaxDrawingWork; }
+
 void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
     if (FFont->FSubshapeDepth == 0) {
-        FFont->FWorkLeft = kMaxDrawingWork;
+        if (!FFont->FWorkShared) FFont->StartDrawingWork();
         FFont->FWorkShape = FNumber;
     }
     SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
