@@ -19,10 +19,11 @@ namespace {
 // reaches the limit and ends the drawing.
 constexpr int kMaxSubshapeDepth = 64;
 
-// The work one drawing of a shape may do, subshapes included: codes
-// executed plus points plotted. Real shapes need a few thousand; a whole
-// 65534-byte shape of full circles at the finest smoothness needs far more
-// and ends with an error instead of running for minutes.
+// The work one drawing may do (a character or a text drawing, or a shape
+// drawn on its own), subshapes included: codes executed plus points
+// plotted. Real shapes need a few thousand; a whole 65534-byte shape of
+// full circles at the finest smoothness needs far more and ends with an
+// error instead of running for minutes.
 constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
 
 // Positions saved with code 5 stay on the one stack until a code 6 takes
