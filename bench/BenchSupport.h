@@ -84,4 +84,13 @@ void RunAgainstFloor(benchmark::State& AState, double AFloorSeconds, TWork AWork
     AState.counters["x_floor"] = perIteration / AFloorSeconds;
 }
 
+// The benchmark programs' main: the heap kept mapped, then every benchmark.
+inline int RunBenchmarks(int argc, char** argv) {
+    KeepHeapMapped();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace bench

@@ -82,10 +82,4 @@ void operator delete(void* APointer) noexcept {
 }
 void operator delete(void* APointer, size_t) noexcept { operator delete(APointer); }
 
-int main(int argc, char** argv) {
-    bench::KeepHeapMapped();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

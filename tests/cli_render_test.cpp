@@ -34,19 +34,11 @@ std::vector<std::string> Lines(const std::string& AText) {
     return lines;
 }
 
-TShapeSpec Shape(uint16_t ANumber, const char* AName, std::vector<uint8_t> ACode) {
-    TShapeSpec spec;
-    spec.Number = ANumber;
-    spec.Name = AName;
-    spec.Code = std::move(ACode);
-    return spec;
-}
-
 std::string FixtureFont() {
     return WriteTempFile("render.shx", BuildShx(TLayout::Shapes10, {HeaderShape("render", {10, 3, 0}),
-                                                                    Shape(65, "A", {0x20, 0x14, 0}),  // (2,0), (0,1)
-                                                                    Shape(66, "B", {8, 1, 0}),  // runs out of bytes
-                                                                    Shape(67, "C", {3, 2, 0x10, 0})}));  // /2, (1,0)
+                                                                    testsupport::Shape(65, "A", {0x20, 0x14, 0}),  // (2,0), (0,1)
+                                                                    testsupport::Shape(66, "B", {8, 1, 0}),  // runs out of bytes
+                                                                    testsupport::Shape(67, "C", {3, 2, 0x10, 0})}));  // /2, (1,0)
 }
 
 TEST(CliMeasure, OneLinePerShapeAndFailuresInLine) {

@@ -245,20 +245,12 @@ namespace {
 using TRun = testsupport::TCliResult;
 const auto RunCli = testsupport::RunCliLine;
 
-testsupport::TShapeSpec Spec(uint16_t ANumber, const std::string& AName, const TBytes& ACode) {
-    testsupport::TShapeSpec spec;
-    spec.Number = ANumber;
-    spec.Name = AName;
-    spec.Code = ACode;
-    return spec;
-}
-
 std::string DefFixture() {
     using namespace testsupport;
     // *65,14,uca  2,014,1,024,043,04D,02C,2,047,1,040,2,02E,0
     // *66,2,bad   3,2 (the factor has no byte after it)
     return WriteTempFile("def.shx", BuildShx(TLayout::Shapes10, {HeaderShape("Def", {21, 7, 2, 0}),
-                                                                  Spec(65, "uca", kUca), Spec(66, "bad", {3, 2})}));
+                                                                  testsupport::Shape(65, "uca", kUca), testsupport::Shape(66, "bad", {3, 2})}));
 }
 
 }  // namespace

@@ -41,15 +41,6 @@ std::string ReadError(const std::string& AText) {
     return "no error";
 }
 
-TShapeSpec Spec(uint16_t ANumber, const std::string& AName, const TBytes& ACode, bool AWithoutNul = false) {
-    TShapeSpec spec;
-    spec.Number = ANumber;
-    spec.Name = AName;
-    spec.Code = ACode;
-    spec.WithoutNul = AWithoutNul;
-    return spec;
-}
-
 TBytes Times(uint8_t AByte, int ACount, TBytes ATail) {
     TBytes bytes(static_cast<size_t>(ACount), AByte);
     for (uint8_t byte : ATail) bytes.push_back(byte);
@@ -119,20 +110,20 @@ std::vector<std::pair<std::string, std::string>> Fixtures() {
     using testsupport::HeaderShape;
     return {
         {"every-code.shx", BuildShx(TLayout::Shapes10,
-                                    {HeaderShape("Every", {21, 7, 2, 0}), Spec(65, "uca", kUca),
-                                     Spec(66, "codes", kEveryCode), Spec(67, "inner zeros", {1, 0x14, 0, 2, 0x14, 0}),
-                                     Spec(68, "", {0x14, 0}), Spec(69, "caf\xE9 \x80\x81\x8D\xFF", {0}),
-                                     Spec(70, "name only", {}, true), Spec(71, "nul only", {}),
-                                     Spec(72, "long", Times(0x14, 300, {0})), Spec(73, "no end", {1, 2}),
-                                     Spec(74, "semi;colon, comma ", {0}), Spec(255, "last", {0, 0, 0})})},
-        {"unordered.shx", BuildShx(TLayout::Shapes11, {HeaderShape("Unordered", {10, 2, 0, 0}), Spec(66, "b", {0}),
-                                                       Spec(65, "a", {1, 0x14, 0}), Spec(65, "again", {2, 0})})},
+                                    {HeaderShape("Every", {21, 7, 2, 0}), TShapeSpec(65, "uca", kUca),
+                                     TShapeSpec(66, "codes", kEveryCode), TShapeSpec(67, "inner zeros", {1, 0x14, 0, 2, 0x14, 0}),
+                                     TShapeSpec(68, "", {0x14, 0}), TShapeSpec(69, "caf\xE9 \x80\x81\x8D\xFF", {0}),
+                                     TShapeSpec(70, "name only", {}, true), TShapeSpec(71, "nul only", {}),
+                                     TShapeSpec(72, "long", Times(0x14, 300, {0})), TShapeSpec(73, "no end", {1, 2}),
+                                     TShapeSpec(74, "semi;colon, comma ", {0}), TShapeSpec(255, "last", {0, 0, 0})})},
+        {"unordered.shx", BuildShx(TLayout::Shapes11, {HeaderShape("Unordered", {10, 2, 0, 0}), TShapeSpec(66, "b", {0}),
+                                                       TShapeSpec(65, "a", {1, 0x14, 0}), TShapeSpec(65, "again", {2, 0})})},
         // 7,04E2D,7,00041,2,8,(1,2),0: subshape numbers of two bytes.
         {"unicode.shx",
-         BuildShx(TLayout::Unifont, {HeaderShape("Uni", {24, 8, 0, 2, 0, 0}), Spec(10, "lf", {2, 8, 0, 0xE0, 0}),
-                                     Spec(0x4E2D, "zhong", {7, 0x4E, 0x2D, 7, 0, 0x41, 2, 8, 1, 2, 0}),
-                                     Spec(0xFFFF, "", EveryCodeUnicode())})},
-        {"library.shx", BuildShx(TLayout::Shapes10, {Spec(1, "a", {1, 0x14, 0}), Spec(2, "b", {10, 2, 0x20, 0})})},
+         BuildShx(TLayout::Unifont, {HeaderShape("Uni", {24, 8, 0, 2, 0, 0}), TShapeSpec(10, "lf", {2, 8, 0, 0xE0, 0}),
+                                     TShapeSpec(0x4E2D, "zhong", {7, 0x4E, 0x2D, 7, 0, 0x41, 2, 8, 1, 2, 0}),
+                                     TShapeSpec(0xFFFF, "", EveryCodeUnicode())})},
+        {"library.shx", BuildShx(TLayout::Shapes10, {TShapeSpec(1, "a", {1, 0x14, 0}), TShapeSpec(2, "b", {10, 2, 0x20, 0})})},
     };
 }
 
@@ -387,7 +378,7 @@ TEST(ShpRoundTrip, CorpusFonts) {
 TEST(ShpRoundTrip, OctantBit3IsNotWritten) {
     // 10,(1,043) is written for 4Bh as for 43h: the bit means nothing to
     // the arc, and the text has no place for it.
-    auto font = LoadShx("bit3.shx", testsupport::BuildShx(TLayout::Shapes10, {Spec(1, "a", {10, 1, 0x4B, 0})}));
+    auto font = LoadShx("bit3.shx", testsupport::BuildShx(TLayout::Shapes10, {TShapeSpec(1, "a", {10, 1, 0x4B, 0})}));
     EXPECT_EQ(CodeBytes(*ReadShpText(font->GetShpFileText()).Font->GetShape(0)), (TBytes{10, 1, 0x43, 0}));
 }
 

@@ -20,14 +20,6 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-TShapeSpec Spec(uint16_t ANumber, const std::string& AName, const TBytes& ACode) {
-    TShapeSpec spec;
-    spec.Number = ANumber;
-    spec.Name = AName;
-    spec.Code = ACode;
-    return spec;
-}
-
 std::string FixtureFile(const std::string& AName, TLayout ALayout, const std::vector<TShapeSpec>& AShapes) {
     return testsupport::WriteTempFile(AName, testsupport::BuildShx(ALayout, AShapes));
 }
@@ -56,24 +48,24 @@ std::string ExportError(TShxFont& AFont, const std::string& APath) {
 // *65,3,a 1,2,0 / *66,9 014 eight times, 0 / *67,0,e (no code bytes)
 const std::vector<TShapeSpec> kSmallShapes = {
     testsupport::HeaderShape("F", {21, 7, 2, 0}),
-    Spec(65, "a", {1, 2, 0}),
-    Spec(66, "", {0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0}),
-    Spec(67, "e", {}),
+    testsupport::Shape(65, "a", {1, 2, 0}),
+    testsupport::Shape(66, "", {0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0}),
+    testsupport::Shape(67, "e", {}),
 };
 
 }  // namespace
 
 TEST(ShpWriter, HeaderLinesForEachKind) {
     auto unicode = Load("uni.shx", TLayout::Unifont, {testsupport::HeaderShape("Sample", {24, 8, 0, 2, 0, 0}),
-                                                      Spec(65, "a", {0})});
+                                                      testsupport::Shape(65, "a", {0})});
     EXPECT_EQ(HeaderLines(*unicode), "*UNIFONT,6,Sample\r\n24,8,0,2,0,0\r\n");
     auto shapes = Load("shapes.shx", TLayout::Shapes10, {testsupport::HeaderShape("Name", {21, 7, 2, 0}),
-                                                         Spec(65, "a", {0})});
+                                                         testsupport::Shape(65, "a", {0})});
     EXPECT_EQ(HeaderLines(*shapes), "*0,4,Name\r\n21,7,2,0\r\n");
     auto shapes11 = Load("shapes11.shx", TLayout::Shapes11, {testsupport::HeaderShape("Eleven", {200, 255, 1, 0}),
-                                                             Spec(65, "a", {0})});
+                                                             testsupport::Shape(65, "a", {0})});
     EXPECT_EQ(HeaderLines(*shapes11), "*0,4,Eleven\r\n200,255,1,0\r\n");
-    auto library = Load("library.shx", TLayout::Shapes10, {Spec(65, "a", {0})});
+    auto library = Load("library.shx", TLayout::Shapes10, {testsupport::Shape(65, "a", {0})});
     EXPECT_EQ(HeaderLines(*library), "*0,4,\r\n10,3,0,0\r\n");
     // A font never loaded has no kind of its own: the other form.
     TShxFont built;
@@ -102,7 +94,7 @@ TEST(ShpWriter, WholeFileLayout) {
 TEST(ShpWriter, BudgetMovesOnlyTheBreaks) {
     TBytes many(200, 0x14);
     many.push_back(0);
-    auto font = Load("budget.shx", TLayout::Shapes10, {testsupport::HeaderShape("B", {21, 7, 2, 0}), Spec(65, "a", many)});
+    auto font = Load("budget.shx", TLayout::Shapes10, {testsupport::HeaderShape("B", {21, 7, 2, 0}), testsupport::Shape(65, "a", many)});
     auto withoutBreaks = [](std::string AText) {
         std::erase(AText, '\r');
         std::erase(AText, '\n');
@@ -121,7 +113,7 @@ TEST(ShpWriter, NamesAreEncodedBackByteForByte) {
     // Windows-1252 letters and the five unassigned bytes.
     const std::string name = "caf\xE9 \x80\x81\x8D\x8F\x90\x9D\x9F\xFF";
     auto font = Load("names.shx", TLayout::Shapes10, {testsupport::HeaderShape("Fn\xE9", {21, 7, 2, 0}),
-                                                      Spec(65, name, {0})});
+                                                      testsupport::Shape(65, name, {0})});
     const std::string text = font->GetShpFileText();
     EXPECT_EQ(text.substr(0, 10), "*0,4,Fn\xE9\r\n");
     EXPECT_NE(text.find("*65,1," + name + "\r\n0\r\n"), std::string::npos);
@@ -157,7 +149,7 @@ TEST(ShpWriter, EmptyFontWritesNothing) {
 
 TEST(ShpWriter, TruncatedShapeRaisesAndTouchesNoFile) {
     // *66,2,bad 3,2: the factor has no byte after it.
-    auto font = Load("truncated.shx", TLayout::Shapes10, {Spec(65, "a", {0}), Spec(66, "bad", {3, 2})});
+    auto font = Load("truncated.shx", TLayout::Shapes10, {testsupport::Shape(65, "a", {0}), testsupport::Shape(66, "bad", {3, 2})});
     const std::string existing = testsupport::WriteTempFile("truncated-old.shp", "keep me\r\n");
     EXPECT_EQ(ExportError(*font, existing), "Unexpected Special Code: [0, 3, 1]!");
     EXPECT_EQ(testsupport::ReadFileBytes(existing), "keep me\r\n");
@@ -167,7 +159,7 @@ TEST(ShpWriter, TruncatedShapeRaisesAndTouchesNoFile) {
 }
 
 TEST(ShpWriter, FailedWriteLeavesTheExistingFileUnchanged) {
-    auto font = Load("big.shx", TLayout::Shapes10, {Spec(65, "a", TBytes(2000, 1))});
+    auto font = Load("big.shx", TLayout::Shapes10, {testsupport::Shape(65, "a", TBytes(2000, 1))});
     const std::string folder = testsupport::TempDir() + "/failed-export";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/out.shp";
@@ -213,7 +205,7 @@ TEST(CliExport, WritesTheFontsText) {
 
 TEST(CliExport, FailuresExitWithTheMessage) {
     const std::string out = testsupport::TempDir() + "/cli-failed.shp";
-    const std::string truncated = FixtureFile("cli-truncated.shx", TLayout::Shapes10, {Spec(66, "bad", {3, 2})});
+    const std::string truncated = FixtureFile("cli-truncated.shx", TLayout::Shapes10, {testsupport::Shape(66, "bad", {3, 2})});
     const TRun run = RunCli("export " + truncated + " " + out);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "Unexpected Special Code: [0, 3, 1]!\n");

@@ -50,11 +50,7 @@ TShapeSpec HeaderShape(const std::string& AName, std::vector<uint8_t> ACode) {
 }
 
 TShapeSpec Shape(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode) {
-    TShapeSpec shape;
-    shape.Number = ANumber;
-    shape.Name = std::move(AName);
-    shape.Code = std::move(ACode);
-    return shape;
+    return TShapeSpec(ANumber, std::move(AName), std::move(ACode));
 }
 
 size_t ShapesIndexOffset() { return 30; }

@@ -136,14 +136,6 @@ bool HasColour(const QImage& AImage, uint32_t AColor) { return !PixelsOf(AImage,
 
 // ---- fonts ----
 
-TShapeSpec Shape(uint16_t ANumber, const std::string& AName, std::vector<uint8_t> ACode) {
-    TShapeSpec shape;
-    shape.Number = ANumber;
-    shape.Name = AName;
-    shape.Code = std::move(ACode);
-    return shape;
-}
-
 std::string DemoShapesFont() {
     return testsupport::BuildShx(TLayout::Shapes10, {
         testsupport::HeaderShape("demo", {10, 3, 0, 0}),  // *0,4,demo / 10,3,0,0

@@ -84,7 +84,7 @@ std::vector<QPoint> PixelsOf(const QImage& AImage, uint32_t AColor);
 bool HasColour(const QImage& AImage, uint32_t AColor);
 
 // Fonts the tests load, built from bytes.
-testsupport::TShapeSpec Shape(uint16_t ANumber, const std::string& AName, std::vector<uint8_t> ACode);
+using testsupport::Shape;
 std::string DemoShapesFont();
 std::string DemoUnicodeFont();
 std::string DemoShapeLibrary();
