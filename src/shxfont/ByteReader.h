@@ -35,7 +35,6 @@ public:
 
     // The bytes read so far, for code-byte views that outlive the reader.
     TGlyphBytes::TBlock Block() const;
-    const uint8_t* Data() const { return FBuffer->Data.get(); }
 
 private:
     struct TBuffer {

@@ -53,14 +53,6 @@ void TCanvas::SetViewportOrg(int32_t AX, int32_t AY) {
     FVptOrgY = AY;
 }
 
-double TCanvas::DeviceX(double ALogicalX) const {
-    return ALogicalX * static_cast<double>(FVptExtX) / static_cast<double>(FWinExtX) + FVptOrgX;
-}
-
-double TCanvas::DeviceY(double ALogicalY) const {
-    return ALogicalY * static_cast<double>(FVptExtY) / static_cast<double>(FWinExtY) + FVptOrgY;
-}
-
 int SetMapInfo(TCanvas& ACanvas, const TMapInfo& AMapInfo) {
     const int previous = ACanvas.SetMapMode(MM_ISOTROPIC);
     ACanvas.SetWindowExt(AMapInfo.WinExtX, AMapInfo.WinExtY);

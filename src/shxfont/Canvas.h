@@ -69,9 +69,6 @@ public:
     virtual void SetViewportExt(int32_t AX, int32_t AY);
     virtual void SetViewportOrg(int32_t AX, int32_t AY);
 
-    // Logical to device coordinates under the current mapping.
-    double DeviceX(double ALogicalX) const;
-    double DeviceY(double ALogicalY) const;
     // The device pixel of an integer logical coordinate: the scaled value
     // rounded to the nearest pixel, halves away from zero (as MulDiv).
     int64_t DevicePixelX(int32_t ALogicalX) const { return MapAxis(ALogicalX, FVptExtX, FWinExtX, FVptOrgX); }
