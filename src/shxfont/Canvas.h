@@ -74,6 +74,17 @@ public:
     int64_t DevicePixelX(int32_t ALogicalX) const { return MapAxis(ALogicalX, FVptExtX, FWinExtX, FVptOrgX); }
     int64_t DevicePixelY(int32_t ALogicalY) const { return MapAxis(ALogicalY, FVptExtY, FWinExtY, FVptOrgY); }
 
+    // A canvas that wants the drawing's own points, before they are rounded
+    // to integer logical units (an exporter of vector formats), sets
+    // FTakesExactPoints in its constructor: every point plotted then goes
+    // to PlotExact instead of MoveTo, LineTo and SetPixel.
+    bool TakesExactPoints() const { return FTakesExactPoints; }
+    virtual void PlotExact(double AX, double AY, bool APenDown) {
+        (void)AX;
+        (void)AY;
+        (void)APenDown;
+    }
+
 protected:
     static int64_t MapAxis(int32_t ALogical, int32_t AVptExt, int32_t AWinExt, int32_t AVptOrg) {
         if (AVptExt == AWinExt) return int64_t{ALogical} + AVptOrg;  // the usual one-to-one case
@@ -98,6 +109,7 @@ protected:
     int32_t FWinExtX = 1, FWinExtY = 1;
     int32_t FVptExtX = 1, FVptExtY = 1;
     int32_t FVptOrgX = 0, FVptOrgY = 0;
+    bool FTakesExactPoints = false;
 };
 
 // Applies the mapping: isotropic mode, window extent, viewport extent

@@ -51,6 +51,17 @@ private:
 class TShxFont;
 class TByteReader;
 
+// What a caller asks of the reader beyond the layouts the window opens.
+struct TLoadOptions {
+    bool BigFonts = false;  // read "bigfont 1.0" files instead of refusing them
+};
+
+// A range of lead bytes of a big font's two-byte codes, both ends included.
+struct TEscapeRange {
+    uint16_t First = 0;
+    uint16_t Last = 0;
+};
+
 // TCodeArray: which special codes 0 to 14 a shape uses in code position;
 // element 15 tells whether it has vector bytes.
 using TCodeArray = std::array<bool, 16>;
@@ -226,6 +237,21 @@ public:
     bool LoadFromFile(const std::string& AFileName);
     // The same from bytes in memory; AFileName stands for the file's name.
     bool LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName);
+    // The same with options: big fonts are read only when asked for.
+    bool LoadFromFile(const std::string& AFileName, const TLoadOptions& AOptions);
+    bool LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName,
+                       const TLoadOptions& AOptions);
+
+    // ---- big font header values (empty and 0 for the other kinds) ----
+    const std::vector<TEscapeRange>& EscapeRanges() const { return FEscapeRanges; }
+    bool IsLeadByte(uint8_t AByte) const;
+    // An extended big font: a five-byte font record with character height
+    // and width, and 7,0 primitives.
+    bool IsExtended() const { return FExtended; }
+    uint8_t CharHeight() const { return FCharHeight; }
+    uint8_t CharWidth() const { return FCharWidth; }
+    // Slots of the file's index table.
+    uint16_t IndexSize() const { return FIndexSize; }
 
     // ---- .shp writer (ShpWriter.cpp) ----
     // Writes the font as .shp source text. A font without shapes writes
@@ -255,7 +281,7 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
-    bool Load(TByteReader& AReader, const std::string& AFileName);
+    bool Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
@@ -281,6 +307,11 @@ private:
     uint8_t FModes = 0;
     uint8_t FUniEncoding = 2;
     uint8_t FUniType = 0;
+    std::vector<TEscapeRange> FEscapeRanges;
+    bool FExtended = false;
+    uint8_t FCharHeight = 0;
+    uint8_t FCharWidth = 0;
+    uint16_t FIndexSize = 0;
     uint8_t FMaxStrLen = 10;
     TCanvas* FCanvas = nullptr;
     double FTextHeight = 50.0;

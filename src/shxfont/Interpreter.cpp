@@ -71,6 +71,7 @@ struct TDepthGuard {
 inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
     ExtendBounds(FX, FY);
     if (!ACanvas) return;
+    if (ACanvas->TakesExactPoints()) return ACanvas->PlotExact(FX, FY, FPenDown);
     const int32_t px = ToPixel(FX);
     const int32_t py = ToPixel(FY);
     if (FPenDown) {

@@ -56,20 +56,33 @@ TCodePlace SplitRecord(TShxShape& AShape, const uint8_t* ARecord, size_t AOffset
 
 }  // namespace
 
-bool TShxFont::LoadFromFile(const std::string& AFileName) {
+bool TShxFont::LoadFromFile(const std::string& AFileName) { return LoadFromFile(AFileName, TLoadOptions{}); }
+
+bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName) {
+    return LoadFromBytes(ABytes, ACount, AFileName, TLoadOptions{});
+}
+
+bool TShxFont::LoadFromFile(const std::string& AFileName, const TLoadOptions& AOptions) {
     std::FILE* file = OpenForReading(AFileName);
     std::error_code ec;
     const auto size = std::filesystem::file_size(AFileName, ec);
     TByteReader reader(file, ec ? 0 : static_cast<size_t>(size));
-    return Load(reader, AFileName);
+    return Load(reader, AFileName, AOptions);
 }
 
-bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName) {
+bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::string& AFileName,
+                             const TLoadOptions& AOptions) {
     TByteReader reader(ABytes, ACount);
-    return Load(reader, AFileName);
+    return Load(reader, AFileName, AOptions);
 }
 
-bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName) {
+bool TShxFont::IsLeadByte(uint8_t AByte) const {
+    for (const TEscapeRange& range : FEscapeRanges)
+        if (AByte >= range.First && AByte <= range.Last) return true;
+    return false;
+}
+
+bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions) {
     // The new font is built aside and replaces the current one only when
     // the whole file has been read: a failure leaves the font as it was.
     if (!AReader.Seek(0)) RaiseError(msg::ErrorSeekingFile, 0, 0);
@@ -80,6 +93,8 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName) {
     const char* signature = reinterpret_cast<const char*>(AReader.View());
     const TShxFontKind kind = GetFontKind(std::string(signature, strnlen(signature, kSignatureSize)));
     if (kind == fkUnknown) RaiseError(msg::ErrorFontKind, static_cast<int>(kind));
+    // The big-font layout is read only for callers that ask for it (still to come).
+    (void)AOptions;
     if (kind == fkBigFont) RaiseError("%s", msg::BigFontNotSupported);
 
     const long countOffset = kind == fkShpFont ? kShpCountOffset : kUniCountOffset;
@@ -150,6 +165,10 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName) {
     InvalidateOrder();
     FFontKind = kind;
     SetHeader(isFont, above, below, modes, uniEncoding, uniType);
+    FEscapeRanges.clear();
+    FExtended = false;
+    FCharHeight = FCharWidth = 0;
+    FIndexSize = 0;
     FFontName = std::move(fontName);
     FFontFileName = std::move(fileName);
     return true;
