@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Font.h"
+#include "SettingsPath.h"
 #include "ViewerTexts.h"
 #include "frmMain.h"
 
@@ -31,8 +32,15 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // A portable copy keeps its settings beside the program, an installed
+    // one in the user's configuration folder, where its first start opens
+    // the installed samples.
+    const viewer::TSettingsSystem system = viewer::RunningSystem();
+    const viewer::TSettingsPlace settings = viewer::SettingsPlace(system);
+    viewer::MakeSettingsFolder(settings);
     viewer::TMainOptions options;
-    if (!paths.isEmpty()) options.OpenPath = paths.constFirst();
+    options.SettingsFileName = settings.FileName;
+    options.OpenPath = paths.isEmpty() ? viewer::FirstStartFolder(settings, system) : paths.constFirst();
     viewer::TfrmMain frmMain(options);
     frmMain.show();
     return application.exec();

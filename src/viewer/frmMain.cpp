@@ -12,18 +12,13 @@
 #include <exception>
 
 #include "FontFolder.h"
+#include "SettingsPath.h"
 #include "ViewerTexts.h"
 #include "ui_frmMain.h"
 
 namespace viewer {
 
-QString DefaultSettingsFileName() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QString name = exe.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    return exe.absolutePath() + QLatin1Char('/') + base + QStringLiteral(".ini");
-}
+QString DefaultSettingsFileName() { return SettingsFileBeside(QCoreApplication::applicationFilePath()); }
 
 namespace {
 
