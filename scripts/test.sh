@@ -15,6 +15,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
+echo "== Debian package"
+bash scripts/package.sh build
+
 echo "== Fuzz each target for a bounded time on its seeds"
 bash scripts/fuzz.sh
 
