@@ -72,7 +72,9 @@ for page in "${pages[@]}"; do
     else
         help=$("$usr/bin/vellumark-cli" --help)
     fi
-    flat=$(tr -s ' \n\t‐' ' ' <<<"$text" | sed 's/- //g')
+    # The page's source with roff's escapes undone, so that no line break
+    # or hyphenation of the rendered text hides an option.
+    flat=$(gzip -dc "$file" | sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/\\f\(..//g; s/\\[,\/]//g' | tr '\n' ' ')
     for option in $(grep -oE -- '(^| |\[|\()--?[a-zA-Z][a-zA-Z0-9-]*' <<<"$help" | tr -d ' [(' | sort -u); do
         grep -qF -- "$option" <<<"$flat" || fail "the manual of $page lacks $option"
     done
@@ -80,6 +82,15 @@ for page in "${pages[@]}"; do
         grep -qE -- "(^| )$command " <<<"$flat" || fail "the manual of $page lacks the command $command"
     done
 done
+if [[ $with_viewer == ON ]]; then
+    # What the viewer's page tells beyond --help: the glyph map and where
+    # the settings live.
+    page=$(gzip -dc "$usr/share/man/man1/vellumark.1.gz" | sed -E 's/\\-/-/g; s/\\f[BIRP]//g' | tr '\n' ' ')
+    for words in "vellumark --map" "FILE.shx" "XDG_CONFIG_HOME" "\$XDG_CONFIG_HOME/vellumark/vellumark.ini" \
+                 "~/.config/vellumark/vellumark.ini" "PATH"; do
+        grep -qF -- "$words" <<<"$page" || fail "the manual of vellumark does not mention $words"
+    done
+fi
 
 echo "== the file types as the desktop sees them"
 if command -v update-mime-database > /dev/null && command -v xdg-mime > /dev/null && command -v gio > /dev/null; then
