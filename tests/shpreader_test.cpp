@@ -302,6 +302,21 @@ TEST(ShpReader, ErrorsNameLineAndColumn) {
     for (const auto& c : cases) EXPECT_EQ(ReadError(c.Text), c.Message) << c.Text;
 }
 
+TEST(ShpReader, AHugeNumberIsQuotedShort) {
+    const std::string message = ReadError("*65,1,a\n" + std::string(100000, '9') + "\n");
+    EXPECT_EQ(message, "Line 2, column 1: " + std::string(32, '9') + "... is outside -128..255");
+}
+
+// A name the compiled file cannot hold fails where it stands.
+TEST(ShpReader, NamesACompiledFileCannotHoldFailWithTheirPlace) {
+    EXPECT_EQ(ReadError(std::string("*65,1,a\0b\n0\n", 13)), "Line 1, column 8: Shape Name Holds NUL [65]!");
+    EXPECT_EQ(ReadError(std::string("*0,4,T\n21,7,0,0\n*66,1,\0\n0\n", 27)),
+              "Line 3, column 7: Shape Name Holds NUL [66]!");
+    EXPECT_EQ(ReadError("\xEF\xBB\xBF*65,2,\xD0\x96\n014,0\n"), "Line 1, column 7: Shape Name Outside the Code Page [65]!");
+    EXPECT_EQ(ReadError("\xEF\xBB\xBF*0,4,x\xD0\x96\n10,3,0,0\n*65,1,a\n0\n"),
+              "Line 1, column 6: Shape Name Outside the Code Page [0]!");
+}
+
 TEST(ShpReader, RecordsAreLimitedTo65535Bytes) {
     // A name of 4 bytes, its NUL and 65530 code bytes fill a record.
     std::string text = "*1,0,name\n";

@@ -7,6 +7,7 @@
 #include "Font.h"
 #include "IniFile.h"
 #include "NumberText.h"
+#include "ViewerTexts.h"
 #include "frmMain.h"
 #include "ui_frmMain.h"
 
@@ -31,6 +32,9 @@ long long BoxInteger(const QString& AText, long long ACurrent, long long AMin, l
 void TfrmMain::LoadSettings() {
     shxfont::TShxFont& font = shxfont::CurrentFont();
     const TIniFile ini(FileSystemName(FOptions.SettingsFileName));
+    if (!ini.ReadProblem().empty())
+        ShowError(QString::fromUtf8(texts::SettingsNotRead)
+                      .arg(FOptions.SettingsFileName, QString::fromStdString(ini.ReadProblem())));
     FFontsDirPath = FromUtf8(ini.ReadString(kSection, "FontsDirPath", ToUtf8(FFontsDirPath)));
     FFontFileName = FromUtf8(ini.ReadString(kSection, "FontFileName", ToUtf8(FFontFileName)));
     FShapeIndex = ini.ReadInteger(kSection, "ShapeIndex", 0);
