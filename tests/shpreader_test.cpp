@@ -81,8 +81,8 @@ void ExpectRoundTrip(TShxFont& AFont, const std::string& AWhat) {
         const TShpReadResult back = ReadShpText(AFont.GetShpFileText());
         const std::string what = AWhat + " at budget " + std::to_string(budget);
         ExpectSameFont(AFont, *back.Font, what);
-        // A shape library gains the header line of the defaults on export.
-        EXPECT_TRUE(back.Font->IsFont()) << what;
+        // A shape library comes back a library, a font with a header a font.
+        EXPECT_EQ(back.Font->IsFont(), AFont.IsFont() || AFont.FontKind() != fkShpFont) << what;
         EXPECT_TRUE(back.Warnings.empty()) << what << ": " << back.Warnings.front().Message;
     }
 }
