@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Font.h"
@@ -21,6 +22,16 @@ std::string ToUtf8(const QString& AText) { return AText.toStdString(); }
 QString FromUtf8(const std::string& AText) { return QString::fromStdString(AText); }
 
 std::string FileSystemName(const QString& AFileName) { return QFile::encodeName(AFileName).toStdString(); }
+
+// The highest text height whose drawing stays finite: a drawing takes at
+// most 2^23 steps, none longer than 65535 font units (the largest arc
+// radius), and a font unit is at most the height itself (Above 1) at the
+// pane's density.
+double LargestDrawableHeight(int APixelsPerInch) {
+    constexpr long double kLongestReach = 65535.0L * (1 << 23);
+    return static_cast<double>(std::numeric_limits<double>::max() / kLongestReach * 25.4L /
+                               std::max(APixelsPerInch, 1));
+}
 
 // A typed integer brought into [AMin, AMax]; no number gives ACurrent.
 long long BoxInteger(const QString& AText, long long ACurrent, long long AMin, long long AMax) {
@@ -70,8 +81,13 @@ void TfrmMain::ApplySettings() {
     shxfont::TShxFont& font = shxfont::CurrentFont();
     font.SetMaxStrLen(static_cast<uint8_t>(BoxInteger(ui->edMaxStrLen->text(), font.MaxStrLen(), 8, 128)));
     ui->edMaxStrLen->setText(FormatInteger(font.MaxStrLen()));
-    font.SetTextHeight(ParseBoxFloat(ui->edTextHeight->text()).value_or(font.TextHeight()));
+    const double height = ParseBoxFloat(ui->edTextHeight->text()).value_or(font.TextHeight());
+    const double largest = LargestDrawableHeight(PixelsPerInch());
+    const bool drawable = std::fabs(height) <= largest;
+    if (drawable) font.SetTextHeight(height);
     ui->edTextHeight->setText(FormatFloat(font.TextHeight()));
+    if (!drawable)
+        ShowError(QString::fromUtf8(texts::TextHeightTooLarge).arg(FormatFloat(height), FormatFloat(largest)));
     font.SetArcSmoothness(static_cast<int32_t>(BoxInteger(ui->edArcSmoothness->text(), font.ArcSmoothness(),
                                                           std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max())));
