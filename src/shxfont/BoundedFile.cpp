@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace shxfont {
 
 namespace {
 
-constexpr size_t kFirstChunk = size_t{1} << 16;
+constexpr size_t kPiece = size_t{1} << 20;
 
 TReadFault Fault(TReadFault AFault, std::string& ABytes) {
     ABytes.clear();
@@ -43,29 +44,49 @@ TReadFault ReadBoundedFile(const std::string& APath, size_t ALimit, bool AStream
     const bool regular = S_ISREG(info.st_mode);
     if (!regular && !AStreamsToo) return TReadFault::NotRegular;
     if (regular && static_cast<unsigned long long>(info.st_size) > ALimit) return TReadFault::TooLarge;
-    // One byte past the limit tells a file that grew, or a stream, from
-    // one that fits; the room grows by doubling, but never past that byte.
+    // Pieces of the file, read one after the other: a regular file's first
+    // piece is its whole size, a stream's are 1 MiB. One byte past the
+    // limit tells a file that grew, or a stream, from one that fits.
     const size_t most = ALimit + 1;
-    size_t room = std::min(most, regular ? static_cast<size_t>(info.st_size) + 1 : kFirstChunk);
-    size_t length = 0;
-    ABytes.resize(room);
-    for (;;) {
-        if (length == room) {
-            if (room == most) return Fault(TReadFault::TooLarge, ABytes);
-            room = std::min(most, room * 2);
-            ABytes.resize(room);
+    std::vector<std::string> pieces;
+    size_t total = 0;
+    for (bool ended = false; !ended;) {
+        const size_t next = pieces.empty() && regular ? static_cast<size_t>(info.st_size) + 1 : kPiece;
+        const size_t want = std::min(most - total, next);
+        if (want == 0) return Fault(TReadFault::TooLarge, ABytes);
+        std::string piece;
+        piece.reserve(want);  // exactly: the string is empty
+        piece.resize(want);
+        size_t length = 0;
+        while (length < want) {
+            const ssize_t got = read(fd, piece.data() + length, want - length);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                AErrno = errno;
+                return Fault(TReadFault::System, ABytes);
+            }
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+            length += static_cast<size_t>(got);
         }
-        const ssize_t got = read(fd, ABytes.data() + length, room - length);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            AErrno = errno;
-            return Fault(TReadFault::System, ABytes);
-        }
-        if (got == 0) break;
-        length += static_cast<size_t>(got);
+        piece.resize(length);
+        total += length;
+        pieces.push_back(std::move(piece));
     }
-    if (length > ALimit) return Fault(TReadFault::TooLarge, ABytes);
-    ABytes.resize(length);
+    if (total > ALimit) return Fault(TReadFault::TooLarge, ABytes);
+    if (pieces.size() == 1) {
+        ABytes = std::move(pieces.front());
+        return TReadFault::None;
+    }
+    // Each piece goes as soon as it is copied, so that the file is held
+    // about once, not twice.
+    ABytes.reserve(total);
+    for (std::string& piece : pieces) {
+        ABytes += piece;
+        std::string().swap(piece);
+    }
     return TReadFault::None;
 }
 
