@@ -10,9 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "AtomicFile.h"
+#include "EarlyReader.h"
 #include "Errors.h"
 #include "ShxBuilder.h"
 
@@ -290,17 +290,12 @@ TEST(AtomicFile, APipeWhoseReaderClosesEarlyFailsWithAMessage) {
     const std::string folder = Folder("brokenpipe");
     const std::string path = folder + "/pipe.shp";
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
-    std::thread closer([reader] {
-        // Until the writer comes, the pipe reads as ended.
-        char some[16];
-        while (read(reader, some, sizeof some) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        close(reader);
-    });
-    const std::string error = ErrorOf(path, std::string(1 << 20, 'x'));
-    closer.join();
+    std::string error;
+    {
+        const testsupport::TEarlyReader reader(path);
+        ASSERT_TRUE(reader.IsOpen());
+        error = ErrorOf(path, std::string(1 << 20, 'x'));
+    }
     EXPECT_EQ(error, "Error Writing File \"" + path + "\": the reader closed the pipe!");
     sigset_t pending;
     sigpending(&pending);

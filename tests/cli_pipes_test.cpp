@@ -6,11 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "CliRunner.h"
+#include "EarlyReader.h"
 #include "ShxBuilder.h"
 
 namespace {
@@ -48,17 +47,12 @@ TEST(CliPipes, AnOutputPipeWithoutAReaderFailsAtOnce) {
 TEST(CliPipes, AReaderThatClosesEarlyGivesAMessage) {
     const std::string source = LargeSource();
     const std::string pipe = Fifo("early.shx");
-    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
-    std::thread closer([reader] {
-        // Until the writer comes, the pipe reads as ended.
-        char some[16];
-        while (read(reader, some, sizeof some) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        close(reader);
-    });
-    const auto result = testsupport::RunCli({"compile", source, pipe});
-    closer.join();
+    testsupport::TCliResult result;
+    {
+        const testsupport::TEarlyReader reader(pipe);
+        ASSERT_TRUE(reader.IsOpen());
+        result = testsupport::RunCli({"compile", source, pipe});
+    }
     EXPECT_EQ(result.Status, 1);
     EXPECT_EQ(result.Err, "Error Writing File \"" + pipe + "\": the reader closed the pipe!\n");
 }
