@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "AtomicFile.h"
+#include "EarlyReader.h"
 #include "Errors.h"
 #include "ShxBuilder.h"
 
@@ -61,6 +65,25 @@ private:
     rlimit FOld{};
     void (*FOldHandler)(int);
 };
+
+// Runs AStep in a child process as the unprivileged user 65534 when the
+// tests run as root (permissions do not stop root), else as the user
+// itself; true when AStep returned true.
+bool AsOtherUser(const std::function<bool()>& AStep) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) _exit(3);
+        _exit(AStep() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+ino_t Inode(const std::string& APath) {
+    struct stat info {};
+    return stat(APath.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 }  // namespace
 
@@ -154,4 +177,152 @@ TEST(AtomicFile, AProtectedFileIsRefusedAsAPlainSaveWouldFindIt) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     EXPECT_EQ(testsupport::ReadFileBytes(path), "KEEP");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"keep.shp"});
+}
+
+// Where only a plain save can write, the file itself is written: the
+// folder is closed to the user, but the file is not.
+TEST(AtomicFile, AFolderClosedToTheUserStillSavesAWritableFile) {
+    const std::string folder = Folder("closed");
+    const std::string path = folder + "/open.shp";
+    WriteFileAtomically(path, "OLD CONTENTS");
+    chmod(path.c_str(), 0666);
+    chmod(folder.c_str(), 0555);
+    EXPECT_TRUE(AsOtherUser([&] { return ErrorOf(path, "NEW") == "no error"; }));
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "NEW");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"open.shp"});
+    // A file the user cannot create there is refused with the system's text.
+    chmod(folder.c_str(), 0555);
+    EXPECT_TRUE(AsOtherUser([&] {
+        return ErrorOf(folder + "/new.shp", "x") == "Error Writing File \"" + folder + "/new.shp\": Permission denied!";
+    }));
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"open.shp"});
+}
+
+// The other names of a file with several links see the new contents, as
+// with a plain save.
+TEST(AtomicFile, AFileWithSeveralLinksIsWrittenInPlace) {
+    const std::string folder = Folder("hardlinks");
+    WriteFileAtomically(folder + "/a.shp", "OLD CONTENTS");
+    ASSERT_EQ(link((folder + "/a.shp").c_str(), (folder + "/b.shp").c_str()), 0);
+    const ino_t inode = Inode(folder + "/a.shp");
+    WriteFileAtomically(folder + "/a.shp", "NEW");
+    EXPECT_EQ(testsupport::ReadFileBytes(folder + "/a.shp"), "NEW");
+    EXPECT_EQ(testsupport::ReadFileBytes(folder + "/b.shp"), "NEW");
+    EXPECT_EQ(Inode(folder + "/b.shp"), inode);
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"a.shp", "b.shp"}));
+}
+
+// Another user's file in a sticky folder cannot be replaced by a rename;
+// when the file lets the user write, it is written in place.
+TEST(AtomicFile, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    const std::string folder = Folder("sticky");
+    const std::string path = folder + "/theirs.shp";
+    WriteFileAtomically(path, "OLD CONTENTS");
+    if (chown(path.c_str(), 1, 1) != 0 || chmod(path.c_str(), 0666) != 0 || chmod(folder.c_str(), 01777) != 0)
+        GTEST_SKIP() << "the setup failed";
+    EXPECT_TRUE(AsOtherUser([&] { return ErrorOf(path, "NEW") == "no error"; }));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1u);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "NEW");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"theirs.shp"});
+}
+
+// Root replacing another user's file leaves it that user's.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+    const std::string folder = Folder("owner");
+    const std::string path = folder + "/theirs.shp";
+    WriteFileAtomically(path, "OLD CONTENTS");
+    if (chown(path.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "the setup failed";
+    WriteFileAtomically(path, "NEW");
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "NEW");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"theirs.shp"});
+}
+
+TEST(AtomicFile, ALinkLoopIsAnErrorNamingThePathGiven) {
+    const std::string folder = Folder("loop");
+    std::filesystem::create_symlink("b.shp", folder + "/a.shp");
+    std::filesystem::create_symlink("a.shp", folder + "/b.shp");
+    EXPECT_EQ(ErrorOf(folder + "/a.shp", "x"),
+              "Error Writing File \"" + folder + "/a.shp\": Too many levels of symbolic links!");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/a.shp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/b.shp"));
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"a.shp", "b.shp"}));
+}
+
+// A dangling link creates the file it names, through further links too;
+// the link stays a link.
+TEST(AtomicFile, ADanglingLinkCreatesItsTarget) {
+    const std::string folder = Folder("dangling");
+    std::filesystem::create_directories(folder + "/sub");
+    std::filesystem::create_symlink("sub/middle.shp", folder + "/link.shp");
+    std::filesystem::create_symlink(folder + "/sub/real.shp", folder + "/sub/middle.shp");
+    WriteFileAtomically(folder + "/link.shp", "NEW");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/link.shp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/sub/middle.shp"));
+    EXPECT_EQ(testsupport::ReadFileBytes(folder + "/sub/real.shp"), "NEW");
+    EXPECT_EQ(Entries(folder + "/sub"), (std::vector<std::string>{"middle.shp", "real.shp"}));
+    // A link into a missing folder fails under the name the user gave.
+    std::filesystem::create_symlink("absent/x.shp", folder + "/nowhere.shp");
+    EXPECT_EQ(ErrorOf(folder + "/nowhere.shp", "x"),
+              "Error Writing File \"" + folder + "/nowhere.shp\": No such file or directory!");
+}
+
+TEST(AtomicFile, APipeWithoutAReaderFailsAtOnce) {
+    const std::string folder = Folder("fifo");
+    const std::string path = folder + "/pipe.shp";
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EQ(ErrorOf(path, "x"), "Error Writing File \"" + path + "\": no reader!");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"pipe.shp"});
+}
+
+// The reader takes a few bytes and goes: the write fails with a message,
+// and the program goes on.
+TEST(AtomicFile, APipeWhoseReaderClosesEarlyFailsWithAMessage) {
+    const std::string folder = Folder("brokenpipe");
+    const std::string path = folder + "/pipe.shp";
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    std::string error;
+    {
+        const testsupport::TEarlyReader reader(path);
+        ASSERT_TRUE(reader.IsOpen());
+        error = ErrorOf(path, std::string(1 << 20, 'x'));
+    }
+    EXPECT_EQ(error, "Error Writing File \"" + path + "\": the reader closed the pipe!");
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// A program ended by a signal in the middle of the write (here the signal
+// of a file grown past its limit) leaves the old file whole and no other
+// file, where the file system has unnamed temporary files.
+TEST(AtomicFile, AWriteCutShortByTheProgramsEndLeavesNothingBehind) {
+    const std::string folder = Folder("killed");
+    const int probe = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "the file system has no unnamed temporary files";
+    close(probe);
+    const std::string path = folder + "/out.shp";
+    WriteFileAtomically(path, "OLD CONTENTS");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{1 << 16, 1 << 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WriteFileAtomically(path, std::string(1 << 20, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "child status " << status;
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "OLD CONTENTS");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.shp"});
 }

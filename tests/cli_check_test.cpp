@@ -39,6 +39,18 @@ TEST(CliCheck, AFileThatDoesNotLoadIsAResultAndAMissingPathAFailure) {
     EXPECT_EQ(RunCli({"check"}).Status, 2);
 }
 
+// A folder whose only .shx file is a link to a device holds no font.
+TEST(CliCheck, NoFontFoundIsAFailure) {
+    const std::string dir = TempDir() + "/nofont";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero.shx");
+    WriteTempFile("nofont/notes.txt", "not a font");
+    const TCliResult result = RunCli({"check", dir});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "check: no .shx font found\n");
+    EXPECT_EQ(result.Out, "");
+}
+
 TEST(CliCheck, TheRealFontsPass) {
     REQUIRE_CORPUS();
     const TCliResult result = RunCli({"check", CorpusDir()});

@@ -81,8 +81,8 @@ void ExpectRoundTrip(TShxFont& AFont, const std::string& AWhat) {
         const TShpReadResult back = ReadShpText(AFont.GetShpFileText());
         const std::string what = AWhat + " at budget " + std::to_string(budget);
         ExpectSameFont(AFont, *back.Font, what);
-        // A shape library gains the header line of the defaults on export.
-        EXPECT_TRUE(back.Font->IsFont()) << what;
+        // A shape library comes back a library, a font with a header a font.
+        EXPECT_EQ(back.Font->IsFont(), AFont.IsFont() || AFont.FontKind() != fkShpFont) << what;
         EXPECT_TRUE(back.Warnings.empty()) << what << ": " << back.Warnings.front().Message;
     }
 }
@@ -300,6 +300,21 @@ TEST(ShpReader, ErrorsNameLineAndColumn) {
         {"*65,1,a\n8,(1,2", "Line 2, column 3: '(' not closed"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadError(c.Text), c.Message) << c.Text;
+}
+
+TEST(ShpReader, AHugeNumberIsQuotedShort) {
+    const std::string message = ReadError("*65,1,a\n" + std::string(100000, '9') + "\n");
+    EXPECT_EQ(message, "Line 2, column 1: " + std::string(32, '9') + "... is outside -128..255");
+}
+
+// A name the compiled file cannot hold fails where it stands.
+TEST(ShpReader, NamesACompiledFileCannotHoldFailWithTheirPlace) {
+    EXPECT_EQ(ReadError(std::string("*65,1,a\0b\n0\n", 13)), "Line 1, column 8: Shape Name Holds NUL [65]!");
+    EXPECT_EQ(ReadError(std::string("*0,4,T\n21,7,0,0\n*66,1,\0\n0\n", 27)),
+              "Line 3, column 7: Shape Name Holds NUL [66]!");
+    EXPECT_EQ(ReadError("\xEF\xBB\xBF*65,2,\xD0\x96\n014,0\n"), "Line 1, column 7: Shape Name Outside the Code Page [65]!");
+    EXPECT_EQ(ReadError("\xEF\xBB\xBF*0,4,x\xD0\x96\n10,3,0,0\n*65,1,a\n0\n"),
+              "Line 1, column 6: Shape Name Outside the Code Page [0]!");
 }
 
 TEST(ShpReader, RecordsAreLimitedTo65535Bytes) {

@@ -9,7 +9,9 @@
 #include "Errors.h"
 #include "Font.h"
 #include "CliRunner.h"
+#include "ShpReader.h"
 #include "ShxBuilder.h"
+#include "ShxWriter.h"
 #include "Text.h"
 
 using namespace shxfont;
@@ -66,11 +68,43 @@ TEST(ShpWriter, HeaderLinesForEachKind) {
                                                              testsupport::Shape(65, "a", {0})});
     EXPECT_EQ(HeaderLines(*shapes11), "*0,4,Eleven\r\n200,255,1,0\r\n");
     auto library = Load("library.shx", TLayout::Shapes10, {testsupport::Shape(65, "a", {0})});
-    EXPECT_EQ(HeaderLines(*library), "*0,4,\r\n10,3,0,0\r\n");
+    EXPECT_EQ(HeaderLines(*library), "*65,1,a\r\n0\r\n");  // no header shape, no header
     // A font never loaded has no kind of its own: the other form.
     TShxFont built;
     built.Add(std::make_unique<TShxShape>(&built, 65, 2));
     EXPECT_EQ(HeaderLines(built), "*UNIFONT,6,\r\n10,3,0,2,0,0\r\n");
+}
+
+// A shape library exported and read back is a library again: no header
+// shape, and the defaults of a font without one.
+TEST(ShpWriter, ALibraryReadsBackAsALibrary) {
+    auto library = Load("library2.shx", TLayout::Shapes11, {testsupport::Shape(65, "a", {0}), testsupport::Shape(0x2400, "b", {1, 0})});
+    ASSERT_FALSE(library->IsFont());
+    const TShpReadResult back = ReadShpText(library->GetShpFileText());
+    EXPECT_FALSE(back.Font->IsFont());
+    EXPECT_EQ(back.Font->FontKind(), fkShpFont);
+    ASSERT_EQ(back.Font->Count(), 2);
+    EXPECT_EQ(back.Font->GetShape(0)->Number(), 65);
+    EXPECT_EQ(back.Font->FontName(), u"");
+    EXPECT_EQ(ShxFileBytes(*back.Font, fkShpFont).substr(24, 6), std::string("\x41\0\0\x24\x02\0", 6));
+}
+
+// A header shape without a name gives the font its file's name, folder
+// included; the exported header names it by the base name alone.
+TEST(ShpWriter, AFontNamedByItsFileExportsItsBaseName) {
+    std::filesystem::create_directories(testsupport::TempDir() + "/fx");
+    for (const TLayout layout : {TLayout::Shapes10, TLayout::Unifont}) {
+        auto font = Load("fx/simple.shx", layout, {testsupport::HeaderShape("", {8, 2, 0, 0, 0, 0}), testsupport::Shape(65, "a", {0})});
+        const std::u16string expected = Utf8ToUtf16(testsupport::TempDir() + "/fx/simple");
+        EXPECT_EQ(font->FontName(), expected);
+        EXPECT_EQ(font->ShpHeaderName(), u"simple");
+        EXPECT_EQ(HeaderLines(*font).substr(0, HeaderLines(*font).find("\r\n")),
+                  layout == TLayout::Unifont ? "*UNIFONT,6,simple" : "*0,4,simple");
+        EXPECT_EQ(font->FontName(), expected);
+    }
+    // A name of the font's own stays as it is, a folder-like part included.
+    auto named = Load("fx/named.shx", TLayout::Shapes10, {testsupport::HeaderShape("ISO3098/1", {8, 2, 0, 0}), testsupport::Shape(65, "a", {0})});
+    EXPECT_EQ(named->ShpHeaderName(), u"ISO3098/1");
 }
 
 TEST(ShpWriter, WholeFileLayout) {

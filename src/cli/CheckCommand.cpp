@@ -92,7 +92,8 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     const shxfont::TShpReadResult back = shxfont::ReadShpText(text);
     const TShxFont& copy = *back.Font;
     bool same = copy.Count() == AFont.Count() && copy.FontKind() == AFont.FontKind() &&
-                copy.FontName() == AFont.FontName() && copy.Above() == AFont.Above() &&
+                copy.IsFont() == AFont.IsFont() && copy.FontName() == AFont.ShpHeaderName() &&
+                copy.Above() == AFont.Above() &&
                 copy.Below() == AFont.Below() && copy.Modes() == AFont.Modes();
     bool sameBytes = same;
     for (int i = 0; same && i < AFont.Count(); ++i) {
@@ -147,6 +148,8 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     std::vector<std::string> missing;
     const std::vector<fs::path> fonts = CollectFonts(AArgs, missing);
     for (const std::string& path : missing) std::fprintf(stderr, "%s: no such file or folder\n", path.c_str());
+    // A sweep over nothing checked nothing: that is no success.
+    if (fonts.empty()) return Failure("check: no .shx font found");
     int shapes = 0, failures = 0, faults = 0;
     const auto started = std::chrono::steady_clock::now();
     for (const fs::path& path : fonts) {

@@ -1,13 +1,13 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "Errors.h"
@@ -17,94 +17,248 @@ namespace shxfont {
 
 namespace {
 
+// The same limit as the system's own for links followed in one path.
+constexpr int kMaxLinks = 40;
+
 [[noreturn]] void RaiseWriteError(const std::string& APath, int AErrno) {
-    RaiseError(msg::ErrorWritingFile, APath.c_str(), std::strerror(AErrno));
+    const char* reason = AErrno == ENXIO  ? msg::PipeHasNoReader
+                         : AErrno == EPIPE ? msg::PipeReaderClosed
+                                           : std::strerror(AErrno);
+    RaiseError(msg::ErrorWritingFile, APath.c_str(), reason);
 }
 
-// A short name in the target's folder, so that the rename stays within one
-// file system and a long target name cannot make it too long. The process
-// id and a counter keep writers apart; a clash with a leftover file tries
-// the next number.
-int CreateTemporary(const std::string& APath, std::string& ATempPath) {
+// Closes a file descriptor when it goes out of scope.
+class TFd {
+public:
+    explicit TFd(int AFd) : FFd(AFd) {}
+    ~TFd() {
+        if (FFd >= 0) close(FFd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return FFd; }
+    // Closes now; the error of the close, or 0.
+    int Close() {
+        const int result = close(FFd) == 0 ? 0 : errno;
+        FFd = -1;
+        return result;
+    }
+
+private:
+    int FFd;
+};
+
+// The file a plain save would write to: symbolic links are followed, a
+// dangling one to the file it names, which is then created. A loop fails
+// with the system's ELOOP.
+int FollowLinks(const std::string& APath, std::string& ATarget) {
+    ATarget = APath;
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (lstat(ATarget.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+        if (links == kMaxLinks) return ELOOP;
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = readlink(ATarget.c_str(), link.data(), link.size());
+        if (length < 0) return errno;
+        if (static_cast<size_t>(length) >= link.size()) return ENAMETOOLONG;
+        link.resize(static_cast<size_t>(length));
+        // A relative link is relative to the folder that holds it.
+        const size_t slash = ATarget.find_last_of('/');
+        ATarget = link.front() == '/' || slash == std::string::npos ? link : ATarget.substr(0, slash + 1) + link;
+    }
+}
+
+// Writes everything, going on after partial writes and interruptions. A
+// pipe whose reader has gone gives EPIPE, not the signal that would end
+// the program: the signal is held back for this thread while it writes,
+// and taken away again when the write raised it.
+int WriteAll(int AFd, std::string_view ABytes) {
+    sigset_t pipeSignal, previous, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    int error = 0;
+    while (!ABytes.empty()) {
+        const ssize_t written = write(AFd, ABytes.data(), ABytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            error = written == 0 ? EIO : errno;
+            break;
+        }
+        ABytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (error == EPIPE && !wasPending) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+// Without the temporary file: the target itself is opened and written, as
+// a plain save does. A pipe is opened without waiting for a reader (none
+// gives ENXIO); a regular file is truncated after the new bytes, so that
+// the old blocks are reused, and flushed to the disk.
+void WriteInPlace(const std::string& APath, const std::string& ATarget, std::string_view ABytes) {
+    TFd fd(open(ATarget.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (fd.Get() < 0) RaiseWriteError(APath, errno);
+    const int flags = fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) (void)fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    struct stat info {};
+    const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    int error = WriteAll(fd.Get(), ABytes);
+    if (error == 0 && regular && ftruncate(fd.Get(), static_cast<off_t>(ABytes.size())) != 0) error = errno;
+    if (error == 0 && regular && fsync(fd.Get()) != 0) error = errno;
+    const int closed = fd.Close();
+    if (error == 0) error = closed;
+    if (error != 0) RaiseWriteError(APath, error);
+}
+
+// Failures that keep a temporary file from being made or put in place,
+// where writing the file itself may still succeed: the folder is closed to
+// the user, or the target cannot be replaced (a sticky folder, a mount).
+bool PlainSaveMayWork(int AErrno) { return AErrno == EACCES || AErrno == EPERM || AErrno == EBUSY; }
+
+enum class TOutcome { Done, InPlace, Failed };
+
+// A temporary file in the target's folder, addressed by the folder's handle
+// so that the folder being renamed meanwhile changes nothing. Where the
+// file system allows, it has no name until it is complete, and an
+// interrupted write leaves nothing behind.
+class TTemporary {
+public:
+    TTemporary(int AFolder, const struct stat* AOld) : FFolder(AFolder), FOld(AOld) {}
+    ~TTemporary() {
+        if (!FName.empty()) unlinkat(FFolder, FName.c_str(), 0);
+    }
+    TTemporary(const TTemporary&) = delete;
+    TTemporary& operator=(const TTemporary&) = delete;
+
+    TOutcome Write(const std::string& AName, std::string_view ABytes, int& AError);
+
+private:
+    int Create();
+    bool KeepOwnerAndMode(int AFd);
+    int LinkNamed(int AFd);
+    int Link(int AFd, const std::string& AName);
+
+    int FFolder;
+    const struct stat* FOld;  // the file replaced, or null
+    std::string FName;        // the temporary file's name once it has one
+};
+
+// A short name, so that a long target name cannot make it too long. The
+// process id and a counter keep writers apart; a clash with a leftover
+// file tries the next number.
+std::string NextTemporaryName() {
     static std::atomic<unsigned> counter{0};
-    const size_t slash = APath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : APath.substr(0, slash + 1);
+    return ".vellumark-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+int TTemporary::Create() {
+    const int unnamed = openat(FFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0 || PlainSaveMayWork(errno)) return unnamed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        ATempPath = folder + ".vellumark-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        const int fd = open(ATempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string name = NextTemporaryName();
+        const int fd = openat(FFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) FName = name;
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
 }
 
-// Writes everything, going on after partial writes and interruptions.
-bool WriteAll(int AFd, std::string_view ABytes) {
-    while (!ABytes.empty()) {
-        const ssize_t written = write(AFd, ABytes.data(), ABytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        ABytes.remove_prefix(static_cast<size_t>(written));
-    }
+// A replaced file keeps its permissions, its owner and its group. An owner
+// the user cannot give the new file is kept by writing in place instead.
+bool TTemporary::KeepOwnerAndMode(int AFd) {
+    if (!FOld) return true;
+    (void)fchmod(AFd, FOld->st_mode & 07777);
+    struct stat fresh {};
+    if (fstat(AFd, &fresh) != 0) return false;
+    if (fresh.st_uid == FOld->st_uid && fresh.st_gid == FOld->st_gid) return true;
+    if (fchown(AFd, FOld->st_uid, FOld->st_gid) != 0) return false;
+    // Changing the owner clears the set-user and set-group bits.
+    (void)fchmod(AFd, FOld->st_mode & 07777);
     return true;
 }
 
-// The file descriptor is closed on every path; returns the first error.
-int FillAndClose(int AFd, const std::string& APath, std::string_view ABytes) {
-    int error = 0;
-    struct stat old {};
-    // A replaced file keeps its permissions; fchmod failing is no reason to
-    // refuse the save.
-    if (stat(APath.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)fchmod(AFd, old.st_mode & 07777);
-    if (!WriteAll(AFd, ABytes) || fsync(AFd) != 0) error = errno;
-    if (close(AFd) != 0 && error == 0) error = errno;
-    return error;
+// Gives an unnamed file the name AName in the folder; EEXIST when taken.
+int TTemporary::Link(int AFd, const std::string& AName) {
+    const std::string self = "/proc/self/fd/" + std::to_string(AFd);
+    if (linkat(AT_FDCWD, self.c_str(), FFolder, AName.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;
+    // Without /proc, only a privileged user can link by the handle itself.
+    return linkat(AFd, "", FFolder, AName.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
-// What a plain save would write to: through a symbolic link to the file it
-// names. The rename then replaces that file and the link stays a link.
-std::string RealTarget(const std::string& APath) {
-    struct stat link {};
-    if (lstat(APath.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return APath;
-    char* real = realpath(APath.c_str(), nullptr);
-    if (!real) return APath;  // a dangling link: the rename replaces the link
-    std::string target = real;
-    std::free(real);
-    return target;
+int TTemporary::LinkNamed(int AFd) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = NextTemporaryName();
+        const int error = Link(AFd, name);
+        if (error == 0) FName = name;
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
 }
 
-// A pipe or a device is written as it is: it cannot be replaced.
-void WriteInPlace(const std::string& APath, std::string_view ABytes) {
-    const int fd = open(APath.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) RaiseWriteError(APath, errno);
-    int error = WriteAll(fd, ABytes) ? 0 : errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) RaiseWriteError(APath, error);
+TOutcome TTemporary::Write(const std::string& AName, std::string_view ABytes, int& AError) {
+    TFd fd(Create());
+    if (fd.Get() < 0) {
+        AError = errno;
+        return PlainSaveMayWork(AError) ? TOutcome::InPlace : TOutcome::Failed;
+    }
+    if (!KeepOwnerAndMode(fd.Get())) return TOutcome::InPlace;
+    AError = WriteAll(fd.Get(), ABytes);
+    if (AError == 0 && fsync(fd.Get()) != 0) AError = errno;
+    if (AError != 0) return TOutcome::Failed;
+    if (FName.empty()) {
+        // A new file takes its name in one step; a file that appeared
+        // meanwhile is replaced like any other.
+        AError = FOld ? EEXIST : Link(fd.Get(), AName);
+        if (AError == 0) return TOutcome::Done;
+        if (AError == EEXIST) AError = LinkNamed(fd.Get());
+        if (AError != 0) return TOutcome::Failed;
+    }
+    if ((AError = fd.Close()) != 0) return TOutcome::Failed;
+    if (renameat(FFolder, FName.c_str(), FFolder, AName.c_str()) == 0) {
+        FName.clear();
+        return TOutcome::Done;
+    }
+    AError = errno;
+    return PlainSaveMayWork(AError) ? TOutcome::InPlace : TOutcome::Failed;
 }
 
 }  // namespace
 
 void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
-    const std::string target = RealTarget(APath);
+    std::string target;
+    if (const int error = FollowLinks(APath, target)) RaiseWriteError(APath, error);
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return WriteInPlace(target, ABytes);
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists) {
+        // A pipe or a device cannot be replaced, nor the other names of a
+        // file with several links, which share its new contents.
+        if (!S_ISREG(old.st_mode) || old.st_nlink > 1) return WriteInPlace(APath, target, ABytes);
         // A file its owner protected stays protected, as a plain save
         // would find it.
         if (access(target.c_str(), W_OK) != 0) RaiseWriteError(APath, errno);
     }
-    std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) RaiseWriteError(APath, errno);
-    int error = FillAndClose(fd, target, ABytes);
-    if (error == 0 && std::rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(tempPath.c_str());
-        RaiseWriteError(APath, error);
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const TFd folderFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.Get() < 0) RaiseWriteError(APath, errno);
+    int error = 0;
+    TOutcome outcome;
+    {
+        TTemporary temporary(folderFd.Get(), exists ? &old : nullptr);
+        outcome = temporary.Write(name, ABytes, error);
     }
+    if (outcome == TOutcome::InPlace) return WriteInPlace(APath, target, ABytes);
+    if (outcome == TOutcome::Failed) RaiseWriteError(APath, error);
 }
 
 }  // namespace shxfont

@@ -259,6 +259,9 @@ public:
     void ExportToShpFile(const std::string& AFileName);
     // The bytes ExportToShpFile writes: 8-bit text with CR LF line ends.
     std::string GetShpFileText();
+    // The name the exported header line carries: FontName, without the
+    // folder where FontName is the one the file's path gave it.
+    std::u16string ShpHeaderName() const;
 
     // ---- .shx writer (ShxWriter.cpp) ----
     // Compiles the font into a .shx file in the layout of its FontKind,

@@ -35,6 +35,9 @@ inline constexpr const char* NothingToExport = "The font holds no shapes: nothin
 
 // Files written whole (path, the system's error text)
 inline constexpr const char* ErrorWritingFile = "Error Writing File \"%s\": %s!";
+// In place of the system's text for a pipe
+inline constexpr const char* PipeHasNoReader = "no reader";
+inline constexpr const char* PipeReaderClosed = "the reader closed the pipe";
 
 inline constexpr const char* ErrorReadingTextFile = "Error Reading File \"%s\": %s!";
 

@@ -30,14 +30,6 @@ std::FILE* OpenForReading(const std::string& AFileName) {
     return file;
 }
 
-// The file name with its extension removed and its folder left in place.
-std::string WithoutExtension(const std::string& AFileName) {
-    const size_t slash = AFileName.find_last_of('/');
-    const size_t dot = AFileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return AFileName;
-    return AFileName.substr(0, dot);
-}
-
 // Where a shape's code bytes lie in the file.
 struct TCodePlace {
     size_t Offset = 0;

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "BoundedFile.h"
 #include "CodeTable.h"
 #include "Errors.h"
 #include "Messages.h"
@@ -176,6 +176,13 @@ void TShpParser::ParseHeadLine(std::string_view ALine, size_t APos) {
     const std::string_view name = ALine.substr(APos);
     if (name.size() + 1 > kMaxRecordBytes) Fail(APos + 1, msg::ShpRecordTooLong);
     FCurrent.Name = FUtf8Names ? Utf8ToUtf16(name) : DecodeAnsi(name);
+    // A name the compiled file cannot give back as it is fails here, where
+    // it stands: a NUL would end it early, a character without a byte in
+    // the code page would turn into another.
+    const size_t nul = name.find('\0');
+    if (nul != std::string_view::npos) Fail(APos + nul + 1, FormatMessage(msg::ShapeNameWithNul, FCurrent.Number));
+    if (DecodeAnsi(EncodeAnsi(FCurrent.Name)) != FCurrent.Name)
+        Fail(APos + 1, FormatMessage(msg::ShapeNameOutsideCodePage, FCurrent.Number));
 }
 
 // Skips blanks and one comma; anything else is a fault.
@@ -351,10 +358,16 @@ void TShpParser::ApplyHeader(const TDefinition& AHeader) {
     FFont->SetFontName(AHeader.Name);
 }
 
+// A token as a message quotes it: a few dozen characters at most.
+std::string Quoted(std::string_view AToken) {
+    constexpr size_t kShown = 32;
+    return AToken.size() <= kShown ? std::string(AToken) : std::string(AToken.substr(0, kShown)) + "...";
+}
+
 int32_t TShpParser::CheckRange(const TNumber& AValue, int32_t AMin, int32_t AMax) const {
     const int64_t value = AValue.Negative ? -static_cast<int64_t>(AValue.Magnitude) : AValue.Magnitude;
     if (value < AMin || value > AMax)
-        Fail(AValue.Column, FormatMessage(msg::ShpValueOutOfRange, std::string(AValue.Text).c_str(), AMin, AMax));
+        Fail(AValue.Column, FormatMessage(msg::ShpValueOutOfRange, Quoted(AValue.Text).c_str(), AMin, AMax));
     return static_cast<int32_t>(value);
 }
 
@@ -374,20 +387,16 @@ void TShpParser::FailAt(int ALine, size_t AColumn, const std::string& AWhat) con
 constexpr size_t kLargestSource = size_t{1} << 30;
 
 std::string ReadWholeFile(const std::string& AFileName) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(AFileName, ec)) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(EISDIR));
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(AFileName.c_str(), "rb"), std::fclose);
-    if (!file) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(errno));
     std::string data;
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        data.append(buffer, got);
-        // Far beyond any source; a stream without end stops here too.
-        if (data.size() > kLargestSource) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(EFBIG));
+    int error = 0;
+    switch (ReadBoundedFile(AFileName, kLargestSource, true, data, error)) {
+        case TReadFault::None: return data;
+        case TReadFault::Folder: error = EISDIR; break;
+        case TReadFault::TooLarge: error = EFBIG; break;
+        case TReadFault::NotRegular:
+        case TReadFault::System: break;
     }
-    if (std::ferror(file.get())) RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(errno));
-    return data;
+    RaiseError(msg::ErrorReadingTextFile, AFileName.c_str(), std::strerror(error));
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ void AppendNumber(std::string& AOut, unsigned AValue) {
 
 }  // namespace
 
+std::u16string TShxFont::ShpHeaderName() const {
+    // A local folder means nothing in another place: the file's base name
+    // without extension names the font there.
+    if (FFontFileName.empty() || FFontName != Utf8ToUtf16(WithoutExtension(FFontFileName))) return FFontName;
+    const size_t slash = FFontName.find_last_of(u'/');
+    return slash == std::u16string::npos ? FFontName : FFontName.substr(slash + 1);
+}
+
 std::string TShxFont::GetShpFileText() {
     const bool shapes = FFontKind == fkShpFont;
     // Room for the usual text, about four characters per code byte, so
@@ -29,13 +37,17 @@ std::string TShxFont::GetShpFileText() {
     for (const auto& shape : FShapes) estimate += 24 + shape->Name().size() + 4u * shape->GlyphLength();
     std::string text;
     text.reserve(estimate);
-    AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(FFontName));
-    const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
-    for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
-        AppendNumber(text, values[i]);
-        text += ',';
+    // A shape library had no header shape, and gets none: read back, it is
+    // a library again.
+    if (!shapes || FIsFont) {
+        AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(ShpHeaderName()));
+        const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
+        for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
+            AppendNumber(text, values[i]);
+            text += ',';
+        }
+        AppendLine(text, "0");
     }
-    AppendLine(text, "0");
     // Every definition is one item followed by a line end, its own breaks
     // included; the empty item after them ends the file.
     for (const auto& shape : FShapes) {

@@ -123,4 +123,11 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
     return result;
 }
 
+std::string WithoutExtension(const std::string& AFileName) {
+    const size_t slash = AFileName.find_last_of('/');
+    const size_t dot = AFileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return AFileName;
+    return AFileName.substr(0, dot);
+}
+
 }  // namespace shxfont

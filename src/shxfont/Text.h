@@ -25,4 +25,7 @@ std::string Utf16ToUtf8(std::u16string_view AText, bool AReplaceControls = false
 // UTF-8 to UTF-16. A malformed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view AText);
 
+// A file name with its extension removed and its folder left in place.
+std::string WithoutExtension(const std::string& AFileName);
+
 }  // namespace shxfont

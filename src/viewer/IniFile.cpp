@@ -1,11 +1,12 @@
 #include "IniFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "AtomicFile.h"
+#include "BoundedFile.h"
 #include "Errors.h"
 #include "ViewerTexts.h"
 
@@ -53,15 +54,31 @@ bool KeyValue(std::string_view ALine, std::string_view& AKey, std::string_view& 
     return true;
 }
 
-std::string ReadWholeFile(const std::string& AFileName) {
-    std::ifstream in(AFileName, std::ios::binary);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Far beyond the few hundred bytes of any settings file.
+constexpr size_t kLargestFile = size_t{1} << 20;
+
+// The file's text; a file that is not there is empty, and so is one that
+// is not read, with AProblem saying why.
+std::string ReadWholeFile(const std::string& AFileName, std::string& AProblem) {
+    std::string text;
+    int error = 0;
+    switch (shxfont::ReadBoundedFile(AFileName, kLargestFile, false, text, error)) {
+        case shxfont::TReadFault::None: break;
+        case shxfont::TReadFault::System:
+            if (error != ENOENT) AProblem = std::strerror(error);
+            break;
+        case shxfont::TReadFault::Folder: AProblem = texts::SettingsIsAFolder; break;
+        case shxfont::TReadFault::NotRegular: AProblem = texts::SettingsIsNoFile; break;
+        case shxfont::TReadFault::TooLarge: AProblem = texts::SettingsTooLarge; break;
+    }
+    return text;
 }
 
 }  // namespace
 
-TIniFile::TIniFile(std::string AFileName) : FFileName(std::move(AFileName)) { SetText(ReadWholeFile(FFileName)); }
+TIniFile::TIniFile(std::string AFileName) : FFileName(std::move(AFileName)) {
+    SetText(ReadWholeFile(FFileName, FReadProblem));
+}
 
 TIniFile TIniFile::FromText(std::string AFileName, std::string_view AText) {
     TIniFile file;

@@ -20,12 +20,17 @@ public:
 class TIniFile {
 public:
     // Reads the file when it exists; a missing or unreadable file is empty.
+    // Only a regular file of a settings file's size is read: anything else
+    // is empty too, and ReadProblem() says why.
     explicit TIniFile(std::string AFileName);
 
     // A file given by its text instead of read from disk.
     static TIniFile FromText(std::string AFileName, std::string_view AText);
 
     const std::string& FileName() const { return FFileName; }
+    // Why the file that stands at FileName() was not read, in the window's
+    // words; empty when it was read or when there is none.
+    const std::string& ReadProblem() const { return FReadProblem; }
 
     // Section and key names compare without regard to ASCII letter case.
     // The value is the text after the first '=', with surrounding blanks
@@ -56,6 +61,7 @@ private:
     size_t SectionEnd(size_t ASectionLine) const;
 
     std::string FFileName;
+    std::string FReadProblem;
     std::vector<std::string> FLines;
 };
 

@@ -10,6 +10,9 @@ namespace viewer {
 
 namespace {
 
+// What the settings boxes show in full: up to 99999999.999.
+constexpr qsizetype kLongestFixedText = 12;
+
 // The user's locale without thousands separators, in output and input.
 QLocale BoxLocale() {
     QLocale locale;
@@ -43,6 +46,9 @@ QString FormatFloat(double AValue) {
     if (std::round(AValue * 1000.0) == 0.0) AValue = 0.0;
     QString text = PlainLocale().toString(AValue, 'f', 3);
     while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 2) text.chop(1);
+    // A number too long for a box shows four significant digits and its
+    // exponent: "1.235e+290".
+    if (text.size() > kLongestFixedText) text = PlainLocale().toString(AValue, 'g', 4);
     return text.replace(QLatin1Char('.'), BoxLocale().decimalPoint());
 }
 

@@ -12,7 +12,8 @@ namespace viewer {
 
 // "0": plain decimal digits.
 QString FormatInteger(long long AValue);
-// "0.0##": at least one and at most three decimals, rounded to three.
+// "0.0##": at least one and at most three decimals, rounded to three; a
+// number longer than 12 characters so shows as "1.235e+290" instead.
 QString FormatFloat(double AValue);
 
 // An integer typed in a box. A number too large for 64 bits is still a

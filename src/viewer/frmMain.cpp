@@ -123,9 +123,14 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::FormDestroy() { SaveSettings(); }
 
-// A folder opens with its first font; a file opens in its folder.
+// A folder opens with its first font; a file opens in its folder. A path
+// that is not there is told about and leaves the remembered ones in place.
 void TfrmMain::OpenCommandLinePath() {
     const QFileInfo info(FOptions.OpenPath);
+    if (!info.exists()) {
+        ShowError(QString::fromUtf8(texts::PathDoesNotExist).arg(FOptions.OpenPath));
+        return;
+    }
     if (info.isDir()) {
         FFontsDirPath = WithTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
         QStringList names;

@@ -1,4 +1,6 @@
 // The fonts folder, the font list, the shape list and the font panel.
+#include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,42 @@ QString ShownEntry(const std::u16string& AEntry, bool APictures) {
     return shown;
 }
 
+bool HasControlPictures(const QFont& AFace) { return QFontMetrics(AFace).inFontUcs4(0x240A); }
+
+// An installed family that draws the control pictures: one of those known
+// to, else any, a monospaced one first; empty when none does. The answer
+// is kept until the list of families changes.
+QString FamilyWithControlPictures() {
+    static qsizetype scanned = -1;
+    static QString found;
+    const QStringList families = QFontDatabase::families();
+    if (scanned == families.size()) return found;
+    scanned = families.size();
+    QStringList candidates = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("FreeMono"),
+                              QStringLiteral("Noto Sans Mono"), QStringLiteral("Unifont")};
+    for (const bool fixed : {true, false})
+        for (const QString& family : families)
+            if (QFontDatabase::isFixedPitch(family) == fixed) candidates.append(family);
+    found.clear();
+    for (const QString& family : candidates) {
+        if (!families.contains(family) || !HasControlPictures(QFont(family))) continue;
+        found = family;
+        break;
+    }
+    return found;
+}
+
+// The shape list keeps its face where that has the control pictures, and
+// takes one of the same size that has them where it does not.
+void UseAFaceWithControlPictures(QWidget* AList) {
+    if (HasControlPictures(AList->font())) return;
+    const QString family = FamilyWithControlPictures();
+    if (family.isEmpty()) return;
+    QFont face = AList->font();
+    face.setFamilies({family});
+    AList->setFont(face);
+}
+
 QStringList ToStringList(const std::vector<std::u16string>& ALines) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(ALines.size()));
@@ -85,7 +123,8 @@ void TfrmMain::LoadFont() {
 
 void TfrmMain::FillShapeList() {
     QStringList entries;
-    const bool pictures = QFontMetrics(ui->cbShapeNum->font()).inFontUcs4(0x240A);
+    UseAFaceWithControlPictures(ui->cbShapeNum);
+    const bool pictures = HasControlPictures(ui->cbShapeNum->font());
     for (const std::u16string& entry : shxfont::ShapeListEntries(shxfont::CurrentFont()))
         entries.append(ShownEntry(entry, pictures));
     TUpdateGuard guard(ui->cbShapeNum);

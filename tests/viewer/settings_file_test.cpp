@@ -1,9 +1,12 @@
 // The settings file reader and writer, and the number forms of the boxes
 // and of the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include <filesystem>
 
 #include "IniFile.h"
 #include "NumberText.h"
@@ -26,6 +29,38 @@ const char* const kForeign =
     "x=1\r\n";
 
 }  // namespace
+
+// Only a regular file of a settings file's size is read; anything else
+// reads as empty at once and says why.
+TEST(IniFile, WhatIsNoSettingsFileIsNotReadAndSaysWhy) {
+    QTemporaryDir temp;
+    const std::string folder = temp.path().toStdString();
+    const std::string fifo = folder + "/fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.ini");
+    std::filesystem::create_directories(folder + "/folder.ini");
+    std::filesystem::create_symlink("loop.ini", folder + "/loop.ini");
+    const std::string large = testsupport::WriteTempFile("large.ini", "[Main]\r\nMaxStrLen=20\r\n");
+    std::filesystem::resize_file(large, (1 << 20) + 1);
+    const struct {
+        std::string Path;
+        std::string Problem;
+    } cases[] = {
+        {fifo, "it is not a regular file"},
+        {folder + "/zero.ini", "it is not a regular file"},
+        {folder + "/folder.ini", "it is a folder"},
+        {folder + "/loop.ini", "Too many levels of symbolic links"},
+        {large, "it is larger than 1 MiB"},
+        {folder + "/absent.ini", ""},
+    };
+    for (const auto& c : cases) {
+        const TIniFile ini(c.Path);
+        EXPECT_EQ(ini.ReadProblem(), c.Problem) << c.Path;
+        EXPECT_EQ(ini.Text(), "") << c.Path;
+        EXPECT_EQ(ini.ReadInteger("Main", "MaxStrLen", 7), 7) << c.Path;
+    }
+    EXPECT_EQ(TIniFile(testsupport::WriteTempFile("small.ini", "[Main]\r\nMaxStrLen=20\r\n")).ReadProblem(), "");
+}
 
 TEST(IniFile, ReadsKeysOfTheSectionWithoutRegardToCase) {
     const TIniFile ini = TIniFile::FromText("mem.ini", kForeign);

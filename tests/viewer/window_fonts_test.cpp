@@ -6,6 +6,9 @@
 
 #include "Font.h"
 #include "FontFolder.h"
+#include <QFontDatabase>
+
+#include "RunTool.h"
 #include "WindowTestSupport.h"
 
 using namespace windowtest;
@@ -103,6 +106,69 @@ TEST_F(WindowFonts, ControlCharactersShowAsPicturesSoEveryEntryStaysOnOneLine) {
                                                       QString::fromUtf8("2 \uFFFD[8232 0x2028] ls"),
                                                       QString::fromUtf8("3 \uFFFD[8233 0x2029] tab") +
                                                           Shown(*window, u'\u2409') + "name"}));
+}
+
+// A face that draws U+240A and nothing else, built for the test with
+// fontTools; the path of the .ttf, or empty when it could not be built.
+std::string BuildPicturesFace() {
+    const std::string path = testsupport::TempDir() + "/pictures.ttf";
+    const std::string script =
+        "import sys\n"
+        "from fontTools.fontBuilder import FontBuilder\n"
+        "from fontTools.pens.ttGlyphPen import TTGlyphPen\n"
+        "def box():\n"
+        "    pen = TTGlyphPen(None)\n"
+        "    pen.moveTo((50, 0)); pen.lineTo((50, 700)); pen.lineTo((550, 700)); pen.lineTo((550, 0)); pen.closePath()\n"
+        "    return pen.glyph()\n"
+        "fb = FontBuilder(1000, isTTF=True)\n"
+        "fb.setupGlyphOrder(['.notdef', 'lfpicture'])\n"
+        "fb.setupCharacterMap({0x240A: 'lfpicture'})\n"
+        "fb.setupGlyf({'.notdef': box(), 'lfpicture': box()})\n"
+        "fb.setupHorizontalMetrics({'.notdef': (600, 50), 'lfpicture': (600, 50)})\n"
+        "fb.setupHorizontalHeader(ascent=800, descent=-200)\n"
+        "fb.setupNameTable({'familyName': 'Vellumark Pictures Test', 'styleName': 'Regular'})\n"
+        "fb.setupOS2(); fb.setupPost(isFixedPitch=1)\n"
+        "fb.save(sys.argv[1])\n";
+    const auto run = testsupport::RunTool("/usr/bin/python3", {"-c", script, path});
+    return run.ExitCode == 0 ? path : std::string();
+}
+
+// Where the list's own face lacks the control pictures, it takes an
+// installed one that has them: a line feed reads as its picture.
+TEST_F(WindowFonts, TheShapeListTakesAFaceWithTheControlPictures) {
+    const std::string face = BuildPicturesFace();
+    if (face.empty()) GTEST_SKIP() << "fontTools could not build the test face";
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(face));
+    ASSERT_GE(id, 0);
+    WriteFont("lf.shx", testsupport::BuildShx(testsupport::TLayout::Shapes10, {
+        testsupport::HeaderShape("lf", {10, 3, 0, 0}),   // *0,4,lf / 10,3,0,0
+        Shape(10, "lf", {2, 0x8C, 0}),                   // *10,3,lf / 2,08C,0
+    }));
+    RememberFont(FontsDir(), "lf.shx");
+    {
+        auto window = OpenWindow();
+        EXPECT_TRUE(QFontMetrics(ShapeNums(*window)->font()).inFontUcs4(0x240A))
+            << ToStd(ShapeNums(*window)->font().families().join(", "));
+        EXPECT_EQ(Items(ShapeNums(*window)), QStringList({QString::fromUtf8("0 \u240A[10 0x000A] lf")}));
+        EXPECT_EQ(ShapeNums(*window)->font().pointSize(), 8);
+    }
+    QFontDatabase::removeApplicationFont(id);
+}
+
+// A path given that is not there is told about; the remembered folder and
+// font open, and stay remembered.
+TEST_F(WindowFonts, APathThatDoesNotExistIsToldAboutAndNotRemembered) {
+    WriteFont("demo.shx", DemoShapesFont());
+    RememberFont(FontsDir(), "demo.shx");
+    {
+        auto window = OpenWindow(QStringLiteral("/nonexistent-of-vellumark/dir"));
+        EXPECT_EQ(Dialogs->Errors, QStringList({"/nonexistent-of-vellumark/dir does not exist; the remembered folder "
+                                                "and font are opened."}));
+        EXPECT_EQ(Control<QLineEdit>(*window, "edFontsDirPath")->text(), FontsDir());
+        EXPECT_EQ(window->windowTitle(), Caption(FontsDir() + "demo.shx"));
+    }
+    EXPECT_NE(SettingsText().find("FontsDirPath=" + ToStd(FontsDir()) + "\r\n"), std::string::npos) << SettingsText();
+    EXPECT_NE(SettingsText().find("FontFileName=demo.shx\r\n"), std::string::npos) << SettingsText();
 }
 
 TEST_F(WindowFonts, AFontOfOnlyItsHeaderLoadsWithAnEmptyShapeList) {

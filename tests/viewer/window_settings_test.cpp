@@ -155,3 +155,32 @@ TEST_F(WindowSettings, ClosingSavesTheTypedValuesApplied) {
     EXPECT_NE(text.find("ArcSmoothness=20000\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("TextHeight=12.5\r\n"), std::string::npos) << text;
 }
+
+// A height so large that its drawing could not be finite is refused with
+// a message; one just below is drawn, and every box shows its number whole.
+TEST_F(WindowSettings, ATextHeightThatCannotBeDrawnIsRefusedAndNoNumberRunsOffItsBox) {
+    const QString font = WriteFont(QStringLiteral("demo.shx"), DemoShapesFont());
+    auto window = OpenWindow(font);
+    EXPECT_EQ(ApplyTyped(*window, "10", "8", "20")[2], QStringLiteral("20.0"));
+    EXPECT_EQ(ApplyTyped(*window, "10", "8", "1e300")[2], QStringLiteral("20.0"));
+    EXPECT_EQ(shxfont::CurrentFont().TextHeight(), 20.0);
+    ASSERT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_TRUE(Dialogs->Errors[0].startsWith("Text Height 1e+300 is too large: its drawing could not be finite."))
+        << Dialogs->Errors[0].toStdString();
+    Dialogs->Errors.clear();
+    EXPECT_EQ(ApplyTyped(*window, "10", "8", "1e290")[2], QStringLiteral("1e+290"));
+    EXPECT_EQ(shxfont::CurrentFont().TextHeight(), 1e290);
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join("; ").toStdString();
+    for (const char* typed : {"1e290", "-123456789012.5", "99999999.999"}) {
+        ApplyTyped(*window, "10", "8", typed);
+        for (const char* name : {"edTextHeight", "edScale", "edArcSmoothness"}) {
+            const QLineEdit* box = Control<QLineEdit>(*window, name);
+            const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
+            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+                << name << " shows " << box->text().toStdString() << " for " << typed;
+        }
+    }
+    ApplyTyped(*window, "10", "-2147483648", "1");
+    const QLineEdit* smoothness = Control<QLineEdit>(*window, "edArcSmoothness");
+    EXPECT_LE(QFontMetrics(smoothness->font()).horizontalAdvance(smoothness->text()), smoothness->contentsRect().width() - 4);
+}

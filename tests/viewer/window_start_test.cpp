@@ -149,3 +149,33 @@ TEST_F(WindowStart, ASettingsFileThatCannotBeWrittenIsReportedAtExit) {
     }
     EXPECT_EQ(Dialogs->Errors, QStringList({"Unable to write to /nonexistent-folder-of-vellumark/vellumark.ini"}));
 }
+
+// A settings file that cannot be read is told about once; the window
+// starts with the defaults, opens the path it was given, and saves its
+// settings at close.
+TEST_F(WindowStart, ASettingsFileThatIsNoFileIsToldAboutAndStartUpGoesOn) {
+    const QString font = WriteFont(QStringLiteral("demo.shx"), DemoShapesFont());
+    QFile::remove(SettingsFile());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), SettingsFile()));
+    {
+        auto window = OpenWindow(font);
+        EXPECT_EQ(Dialogs->Errors, QStringList({"The settings file " + SettingsFile() +
+                                                " was not read (it is not a regular file); the window starts with "
+                                                "the default settings."}));
+        EXPECT_EQ(Control<QLineEdit>(*window, "edFontsDirPath")->text(), FontsDir());
+        EXPECT_EQ(Control<QComboBox>(*window, "cbFontNames")->currentText(), QStringLiteral("demo.shx"));
+        EXPECT_EQ(Control<QLineEdit>(*window, "edTextHeight")->text(), QStringLiteral("50.0"));
+    }
+    EXPECT_EQ(Dialogs->Errors.size(), 1);
+    // Settings of an oversized file are not read, and the close saves them.
+    QFile::remove(SettingsFile());
+    WriteSettings("[Main]\r\nMaxStrLen=20\r\n" + std::string(1 << 20, ';'));
+    Dialogs->Errors.clear();
+    {
+        auto window = OpenWindow(font);
+        EXPECT_EQ(Dialogs->Errors.size(), 1);
+        EXPECT_EQ(Control<QLineEdit>(*window, "edMaxStrLen")->text(), QStringLiteral("10"));
+    }
+    EXPECT_NE(SettingsText().find("FontFileName=demo.shx"), std::string::npos) << SettingsText();
+    EXPECT_LT(SettingsText().size(), 1000u);
+}

@@ -1,0 +1,25 @@
+// Reading a whole file whose size has a limit, without trusting what it is.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace shxfont {
+
+enum class TReadFault {
+    None,
+    System,      // the system refused; the errno value says why
+    Folder,      // the path names a folder
+    NotRegular,  // a pipe, a device or a socket, where only a file will do
+    TooLarge,    // more bytes than the limit
+};
+
+// Reads APath into ABytes, holding never more than ALimit + 1 bytes. A
+// regular file larger than ALimit is refused by its size before a byte is
+// read; a stream (a pipe, a device) is read up to the limit, and only when
+// AStreamsToo, else refused at once, a pipe without waiting for a writer.
+// On a fault ABytes is empty and AErrno holds the system's reason for
+// TReadFault::System.
+TReadFault ReadBoundedFile(const std::string& APath, size_t ALimit, bool AStreamsToo, std::string& ABytes, int& AErrno);
+
+}  // namespace shxfont
