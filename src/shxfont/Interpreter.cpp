@@ -229,7 +229,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     AY = FY;
     // A flat shape's box reaches from its line up to the font's ascent.
     if (std::fabs(FYmax - FYmin) <= 1E-16)
-        FYmin = fp::Store(static_cast<long double>(FFont->DrawingAbove()) * FGlyphScale);
+        FYmin = fp::Store(static_cast<long double>(FFont->Above()) * FGlyphScale);
     FFont->ExtendBounds(FXmin, FYmin);
     FFont->ExtendBounds(FXmax, FYmax);
     FFont->GetBounds(FXmin, FXmax, FYmin, FYmax);
