@@ -87,11 +87,19 @@ TEST(Limits, TheSharedStackOfPositionsHasALimitOfItsOwn) {
     calls.push_back(0);
     AddShape(font, 1, calls);
     EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 1, 0, 0, {}); }), "Position Stack Too Deep: [2, 1048576]!");
-    EXPECT_EQ(PositionStack().Count(), 1048576);
-    // Pops still work and make room again.
+    // The error leaves the stack empty, as at start-up: later drawings of
+    // any font push and pop as usual.
+    EXPECT_EQ(PositionStack().Count(), 0);
     AddShape(font, 3, {6, 6, 0});
     EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 3, 0, 0, {}); }), "");
-    EXPECT_EQ(PositionStack().Count(), 1048574);
+    EXPECT_EQ(PositionStack().Count(), 0);
+    TShxFont other;
+    AddShape(other, 4, {5, 0x10, 6, 5, 0});  // push, (1,0), pop, push
+    EXPECT_EQ(ErrorOf([&] { other.DrawChar(nullptr, 4, 0, 0, {}); }), "");
+    EXPECT_EQ(PositionStack().Count(), 1);
+    // Below the limit the stack carries on from drawing to drawing.
+    EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 2, 0, 0, {}); }), "");
+    EXPECT_EQ(PositionStack().Count(), 65533);
     ClearPositionStack();
 }
 

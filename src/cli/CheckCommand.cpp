@@ -110,6 +110,8 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
 
 TFileReport CheckFont(const fs::path& APath) {
     TFileReport report;
+    // Positions one font left on the shared stack are none of the next one's.
+    shxfont::PositionStack().Clear();
     TShxFont font;
     bool loaded = false;
     Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string()); });

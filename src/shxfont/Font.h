@@ -43,6 +43,7 @@ public:
     TPosition Pop();
     const TPosition& Peek() const;
     int Count() const { return static_cast<int>(FItems.size()); }
+    void Clear() { FItems.clear(); }
 
 private:
     std::vector<TPosition> FItems;

@@ -311,8 +311,10 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
         case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
-            if (PositionStack().Count() >= kMaxSavedPositions)
+            if (PositionStack().Count() >= kMaxSavedPositions) {
+                PositionStack().Clear();  // later drawings start as after start-up
                 RaiseError(msg::PositionStackTooDeep, FNumber, kMaxSavedPositions);
+            }
             PositionStack().Push(TPosition(FX, FY));
             return;
         case scPopPosition:  // an empty stack does nothing
