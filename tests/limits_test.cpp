@@ -164,17 +164,17 @@ std::vector<std::string> MeasureEveryShape(TShxFont& AFont) {
 
 TEST(Limits, APassOverTheWholeFontSharesAnAllowanceThatGrowsWithTheFont) {
     TShxFont font;
-    // Each of the 30 tiny shapes costs some 7.9 million, within one
+    // Each of the 30 tiny shapes costs some 1.3 million, within one
     // drawing's limit; together they would cost 30 times that.
-    AddCostlyFont(font, 60, 30);
-    // The allowance: 2^24 and 512 per code byte, 16777216 + 512 * 65744;
-    // shapes 1 and 2 and five tiny ones fit.
+    AddCostlyFont(font, 10, 30);
+    // The allowance: 2^23 and 32 per code byte, 8388608 + 32 * 65644;
+    // shapes 1 and 2 and six tiny ones fit.
     const std::vector<std::string> errors = MeasureEveryShape(font);
     ASSERT_EQ(errors.size(), 32u);
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(errors[i], "") << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(errors[i], "") << i;
     // Once it is spent, every later shape fails, at once.
-    for (size_t i = 7; i < errors.size(); ++i)
-        EXPECT_EQ(errors[i], "Font Too Complex: [" + std::to_string(i + 1) + ", 50438144]!") << i;
+    for (size_t i = 8; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i], "Font Too Complex: [" + std::to_string(i + 1) + ", 10489216]!") << i;
     // Outside a pass every drawing has its own limit only; a new pass
     // starts with the whole allowance.
     double x = 0, y = 0;

@@ -28,12 +28,14 @@ constexpr int kMaxSubshapeDepth = 64;
 // minutes (at most some 2 s).
 constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
 
-// What a pass over the whole font may do, all its drawings together: a
-// few seconds at the worst, plus 512 per code byte of the font (real fonts
-// need at most some 270 per code byte at the finest smoothness, and most
-// need 2). The allowance stays within the message's number.
-constexpr int64_t kFontWorkBase = int64_t{1} << 24;
-constexpr int64_t kFontWorkPerByte = 512;
+// What a pass over the whole font may do, all its drawings together: the
+// limit of one drawing, plus 32 per code byte of the font. Real fonts need
+// 2 or 3 per code byte; with arcs at the finest smoothness some 270, which
+// the first part pays for up to some 36000 such code bytes (the real fonts
+// with arcs hold a few thousand). The allowance stays within the
+// message's number.
+constexpr int64_t kFontWorkBase = kMaxDrawingWork;
+constexpr int64_t kFontWorkPerByte = 32;
 constexpr int64_t kMaxFontWork = INT32_MAX;
 
 // Positions saved with code 5 stay on the one stack until a code 6 takes
