@@ -59,6 +59,7 @@ TfrmMain::TfrmMain(TMainOptions AOptions, QWidget* AParent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     ConnectEvents();
+    InstallSteering();
     ui->memGlyphDef->setFocus();
     Guarded([this] { FormCreate(); });
 }
@@ -78,6 +79,8 @@ void TfrmMain::Guarded(TStep&& AStep) {
     }
 }
 
+void TfrmMain::GuardedCall(const std::function<void()>& AStep) { Guarded(AStep); }
+
 void TfrmMain::ShowError(const QString& AMessage) { FOptions.Dialogs->ShowError(this, AMessage); }
 
 void TfrmMain::ConnectEvents() {
@@ -94,6 +97,7 @@ void TfrmMain::ConnectEvents() {
 }
 
 bool TfrmMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (SteeringEvent(AWatched, AEvent)) return true;
     const bool press = AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick;
     if (AWatched == ui->imGlyph && press) {
         const auto* mouse = static_cast<QMouseEvent*>(AEvent);
@@ -129,8 +133,10 @@ void TfrmMain::FormCreate() {
 void TfrmMain::FormDestroy() { SaveSettings(); }
 
 // A folder opens with its first font; a file opens in its folder.
-void TfrmMain::OpenCommandLinePath() {
-    const QFileInfo info(FOptions.OpenPath);
+void TfrmMain::OpenCommandLinePath() { OpenFolderOrFile(FOptions.OpenPath); }
+
+void TfrmMain::OpenFolderOrFile(const QString& APath) {
+    const QFileInfo info(APath);
     if (info.isDir()) {
         FFontsDirPath = WithTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
         QStringList names;

@@ -74,6 +74,7 @@ void TfrmMain::LoadFont() {
         ShowFontInfo(shxfont::EmptyFontInfoLines(font));
         return;
     }
+    emit FontChosen(FFontsDirPath + FFontFileName);
     // A failure raises here and leaves the font, the lists, the panel and
     // the caption as they were.
     font.LoadFromFile(QFile::encodeName(FFontsDirPath + FFontFileName).toStdString());
