@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "Font.h"
+#include "BigFontFixtures.h"
 #include "ShxBuilder.h"
 #include "TestFont.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 const TLoadOptions kBigFonts{true};
 
-std::string Hex(const std::string& ABytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char c : ABytes) {
-        text += digits[c >> 4];
-        text += digits[c & 15];
-    }
-    return text;
-}
-
 std::string LoadError(TShxFont& AFont, const std::string& ABytes, const TLoadOptions& AOptions = kBigFonts) {
     return ErrorOf([&] {
         AFont.LoadFromBytes(reinterpret_cast<const uint8_t*>(ABytes.data()), ABytes.size(), "dir/demo.shx", AOptions);
@@ -33,35 +24,18 @@ std::string LoadError(TShxFont& AFont, const std::string& ABytes, const TLoadOpt
 
 void Load(TShxFont& AFont, const std::string& ABytes) { ASSERT_EQ(LoadError(AFont, ABytes), ""); }
 
-std::vector<uint8_t> Codes(const TShxShape& AShape) {
-    return std::vector<uint8_t>(AShape.GlyphData(), AShape.GlyphData() + AShape.GlyphLength());
-}
-
-// Lead bytes 81-9F and E0-FC; shapes 0, 8140h, 8141h and 41h in that
-// order in 7 slots.
-//   *0,4,demo          8,0,0,0
-//   *08140,3           2,080,0
-//   *08141,6           1,044,2,08C,010,0
-//   *065,4             1,084,2,0
-TBigFontSpec WorkedExample() {
-    TBigFontSpec spec;
-    spec.Ranges = {{0x81, 0x9F}, {0xE0, 0xFC}};
-    spec.Shapes = {HeaderShape("demo", {8, 0, 0, 0}), Shape(0x8140, "", {2, 0x80, 0}),
-                   Shape(0x8141, "", {1, 0x44, 2, 0x8C, 0x10, 0}), Shape(0x41, "", {1, 0x84, 2, 0})};
-    spec.Slots = 7;
-    return spec;
-}
+TBigFontSpec WorkedExample() { return WorkedBigFont(); }
 
 }  // namespace
 
 TEST(BigFontReader, WorkedExampleByteForByte) {
     const std::string bytes = BuildBigFont(WorkedExample());
     const std::string expected =
-        Hex("AutoCAD-86") + "20626967666f6e7420312e300d0a1a" + "080007000200" + "81009f00e000fc00" +
+        HexOf("AutoCAD-86") + "20626967666f6e7420312e300d0a1a" + "080007000200" + "81009f00e000fc00" +
         "000009005f000000" + "4081040068000000" + "4100050073000000" + "0000000000000000" +
         "418107006c000000" + "0000000000000000" + "0000000000000000" + "64656d6f0008000000" + "00028000" +
         "000144028c1000" + "0001840200";
-    EXPECT_EQ(Hex(bytes), expected);
+    EXPECT_EQ(HexOf(bytes), expected);
 
     TShxFont font;
     Load(font, bytes);
@@ -301,4 +275,13 @@ TEST(BigFontReader, AFontOfAnotherKindLoadedAfterwardsHasNoBigFontValues) {
     EXPECT_TRUE(font.FontRecord().empty());
     EXPECT_FALSE(font.IsExtended());
     EXPECT_EQ(font.Above(), 9);
+}
+
+TEST(BigFontReader, FontNameStaysAsTheRecordHasItEvenEmpty) {
+    TBigFontSpec spec = WorkedExample();
+    spec.Shapes[0].Name.clear();
+    TShxFont font;
+    Load(font, BuildBigFont(spec));
+    EXPECT_EQ(font.FontName(), u"");
+    EXPECT_TRUE(font.IsFont());
 }

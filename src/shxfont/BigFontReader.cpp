@@ -116,7 +116,8 @@ bool TShxFont::LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::
         if (place.Length) shape->SetGlyphView(TGlyphBytes(block, block.get() + place.Offset, place.Length));
         shapes.push_back(std::move(shape));
     }
-    if (fontName.empty()) fontName = Utf8ToUtf16(WithoutExtension(AFileName));
+    // The name stays as the record has it, even empty, so that the font
+    // is written back as it was read.
 
     std::string fileName = AFileName;
     FShapes = std::move(shapes);

@@ -310,6 +310,7 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
+    void AppendBigFontHeader(std::string& AOut) const;
     bool Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions);
     bool LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);

@@ -66,7 +66,11 @@ inline constexpr const char* ShpCloseWithoutOpen = "')' without '('";
 inline constexpr const char* ShpGroupNotClosed = "'(' not closed";
 inline constexpr const char* ShpTooManyDefinitions = "more than 65535 shape definitions";
 inline constexpr const char* ShpRecordTooLong = "the shape's record exceeds 65535 bytes";
+inline constexpr const char* ShpBigFontNotFirst = "the BIGFONT line must be the first definition";
+inline constexpr const char* ShpBigFontValues = "BIGFONT takes a character estimate, a range count and the ranges' first and last bytes";
 inline constexpr const char* ShpHeaderTooShort = "the header holds %d bytes, at least %d needed";
+// Warning about the definition whose head line is on that line
+inline constexpr const char* ShpLineWarning = "Line %d: %s";
 // Warning: the head line's byte count differs from the bytes that follow
 inline constexpr const char* ShpBytesCountDiffers = "Line %d: shape %d declares %d bytes, %d follow";
 
