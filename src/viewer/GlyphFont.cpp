@@ -276,8 +276,7 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
                 for (int trail = 0; trail < 256; ++trail)
                     if (shxfont::CodeToChar(static_cast<uint16_t>(lead << 8 | trail), FCodePage) != 0) ++row.Total;
             row.Name = lead == 0 ? QStringLiteral("0x00-0xFF one-byte codes")
-                                 : QStringLiteral("0x%1xx").arg(lead, 2, 16, QLatin1Char('0')).toUpper().replace(
-                                       QStringLiteral("0X"), QStringLiteral("0x"));
+                                 : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
             groups.push_back(row);
         }
         return groups;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "BigFontFixtures.h"
 #include "Font.h"
 #include "GlyphFont.h"
 #include "GlyphGrid.h"
@@ -370,6 +371,36 @@ TEST_F(GlyphMapTest, AFontOfEveryNumberOpensWithOnlyTheVisibleCellsDrawn) {
     EXPECT_EQ(SelectedNumber(*map), QStringLiteral("65535 0xFFFF"));
 }
 
+TEST_F(GlyphMapTest, ABigFontShowsItsTwoByteNumbersAndCodePageRows) {
+    // Lead bytes 81-9F and E0-FC, the ranges of Shift-JIS: 8140h and 8141h
+    // are the ideographic space and comma.
+    auto map = OpenMap(WriteFont("big.shx", testsupport::BuildBigFont(testsupport::WorkedBigFont())));
+    const viewer::TGlyphFont& font = map->Glyphs();
+    ASSERT_EQ(font.Count(), 3);
+    EXPECT_EQ(font.Numbering(), viewer::TNumbering::BigFont);
+    EXPECT_EQ(font.NumberText(0), QStringLiteral("0x8140"));
+    EXPECT_EQ(font.NumberText(1), QStringLiteral("0x8141"));
+    EXPECT_EQ(font.NumberText(2), QStringLiteral("0x41"));
+    EXPECT_EQ(font.Character(0), U'\u3000');
+    EXPECT_EQ(font.Character(1), U'、');
+    EXPECT_EQ(font.Character(2), U'A');
+    EXPECT_EQ(Grid(*map)->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QString::fromUtf8("0x8140 \u3000"));
+    const QStringList rows = Coverage(*map);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("0x00-0xFF one-byte codes  1 / "))) << ToStd(rows[0]);
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("0x81xx  2 / "))) << ToStd(rows[1]);
+    Find(*map, QString::fromUtf8("、"));
+    EXPECT_EQ(SelectedNumber(*map), QStringLiteral("0x8141"));
+    Find(*map, QStringLiteral("0x8140"));
+    EXPECT_EQ(SelectedNumber(*map), QStringLiteral("0x8140"));
+    Find(*map, QString::fromUtf8("Ж"));
+    EXPECT_EQ(Status(*map), QString::fromUtf8("U+0416 Ж is not in the font."));
+    // Every glyph draws.
+    viewer::TGlyphFont drawn;
+    drawn.Load(FontsDir() + "big.shx");
+    for (int i = 0; i < drawn.Count(); ++i) EXPECT_TRUE(drawn.Picture(i, 64).Error.isEmpty()) << i;
+}
+
 TEST_F(GlyphMapTest, AFileThatDoesNotReadLeavesTheMapEmptyWithItsReason) {
     viewer::TfrmGlyphMap map(Dialogs);
     EXPECT_FALSE(map.ShowFont(WriteFont("bad.shx", "not a shape file at all, just text")));
@@ -417,6 +448,15 @@ TEST_F(GlyphMapAndMainWindow, TheMapFollowsTheFontListBigFontsIncluded) {
     Pick(fonts, fonts->findText("uni.shx"));
     EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "uni.shx");
     EXPECT_EQ(map->Glyphs().Count(), 2);
+    // The main window refuses a big font, as ever; the map shows it.
+    WriteFont("big.shx", testsupport::BuildBigFont(testsupport::WorkedBigFont()));
+    fonts->clear();
+    fonts->addItems({"big.shx", "demo.shx", "uni.shx"});
+    Pick(fonts, 0);
+    EXPECT_EQ(Dialogs->Errors, QStringList({"BigFont is not support!"}));
+    EXPECT_EQ(Control<QComboBox>(*window, "cbShapeNum")->count(), 2);  // still uni's
+    EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "big.shx");
+    EXPECT_EQ(map->Glyphs().Count(), 3);
 }
 
 TEST_F(GlyphMapAndMainWindow, AClickInTheMapSelectsAndDrawsTheShapeInTheMainWindow) {
