@@ -1,6 +1,7 @@
 // The window's speed: from start to the first preview with a large font
 // remembered, selecting a shape and drawing it, the window's font load,
-// and one rendering of the preview. Runs on the offscreen platform unless
+// one rendering of the preview, and the glyph map's first screen and
+// scrolling. Runs on the offscreen platform unless
 // the environment names another.
 #include <benchmark/benchmark.h>
 
@@ -9,12 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "frmGlyphMap.h"
 #include "frmMain.h"
 
 namespace {
@@ -120,6 +124,51 @@ void BM_RenderGlyph(benchmark::State& AState) {
     for (auto _ : AState) draw->click();
 }
 BENCHMARK(BM_RenderGlyph)->Unit(benchmark::kMicrosecond);
+
+QString CorpusFont() { return QString::fromUtf8(VELLUMARK_CORPUS_DIR) + "/" + kFontName; }
+
+// The glyph map opened on the large font: the window made, the font read,
+// the window shown and its first screen of cells drawn.
+void BM_GlyphMapFirstScreen(benchmark::State& AState) {
+    if (!QFile::exists(CorpusFont())) return AState.SkipWithError("corpus font kst32b.shx absent");
+    const auto dialogs = std::make_shared<TSilentDialogs>();
+    int cells = 0;
+    for (auto _ : AState) {
+        auto map = std::make_unique<viewer::TfrmGlyphMap>(dialogs);
+        map->resize(1060, 720);
+        map->ShowFont(CorpusFont());
+        map->show();
+        map->findChild<QTableView*>("grdGlyphs")->viewport()->repaint();
+        QCoreApplication::processEvents();
+        cells = map->CachedGlyphs();
+        AState.PauseTiming();
+        map.reset();
+        AState.ResumeTiming();
+    }
+    AState.counters["cells_drawn"] = cells;
+}
+BENCHMARK(BM_GlyphMapFirstScreen)->Unit(benchmark::kMillisecond);
+
+// One page down in the map of the large font and the new screen painted,
+// round to the top at the end; every screen is one not drawn before until
+// the cache has been filled.
+void BM_GlyphMapScrollOneScreen(benchmark::State& AState) {
+    if (!QFile::exists(CorpusFont())) return AState.SkipWithError("corpus font kst32b.shx absent");
+    viewer::TfrmGlyphMap map(std::make_shared<TSilentDialogs>());
+    map.resize(1060, 720);
+    map.ShowFont(CorpusFont());
+    map.show();
+    QCoreApplication::processEvents();
+    auto* grid = map.findChild<QTableView*>("grdGlyphs");
+    QScrollBar* bar = grid->verticalScrollBar();
+    for (auto _ : AState) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        grid->viewport()->repaint();
+    }
+    AState.counters["screens_in_font"] = static_cast<double>(bar->maximum()) / bar->pageStep() + 1;
+}
+BENCHMARK(BM_GlyphMapScrollOneScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
