@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 
 namespace viewer {
 
@@ -99,10 +100,16 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
     }
     const int size = std::max(8, std::min(cell.width(), cell.height()) - 2);
     const QRect square(cell.left() + (cell.width() - size) / 2, cell.top() + (cell.height() - size) / 2, size, size);
-    const TGlyphPicture& glyph = Glyph(shape, size);
+    // Drawn at the device's pixels, so that a high-density screen shows
+    // sharp lines; at a ratio of 1 these are the cell's own.
+    const qreal ratio = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
+    const int deviceSize = ratio == 1 ? size : std::clamp(static_cast<int>(std::lround(size * ratio)), 8, 4096);
+    const TGlyphPicture& glyph = Glyph(shape, deviceSize);
     const bool selected = AOption.state & QStyle::State_Selected;
     if (!glyph.Image.isNull()) {
-        APainter->drawImage(square.topLeft(), glyph.Image);
+        QImage image = glyph.Image;
+        image.setDevicePixelRatio(static_cast<qreal>(deviceSize) / size);
+        APainter->drawImage(square.topLeft(), image);
     } else {
         // The drawing's own message, where the glyph would be.
         APainter->fillRect(square, QColor(0xFF, 0xF0, 0xF0));
