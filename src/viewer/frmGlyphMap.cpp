@@ -1,5 +1,6 @@
 #include "frmGlyphMap.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -68,6 +69,19 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     } else {
         connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
     }
+    // The grid's context menu: the commands on the glyph under the mouse.
+    const auto command = [this, grid](const char* AName, const QString& AText, auto AStep) {
+        auto* action = new QAction(AText, grid);
+        action->setObjectName(QString::fromLatin1(AName));
+        connect(action, &QAction::triggered, this, [this, AStep] { Guarded([this, AStep] { AStep(this); }); });
+        grid->addAction(action);
+    };
+    command("actShowLarge", QStringLiteral("Show large"), [](TfrmGlyphMap* AMap) { AMap->ShowLarge(AMap->SelectedShape()); });
+    command("actCopyGlyph", QStringLiteral("Copy as SVG and PNG"), [](TfrmGlyphMap* AMap) { AMap->CopyGlyph(); });
+    command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
+    if (CanExportSheet())
+        command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ui->sldZoom, &QSlider::valueChanged, this, [this](int AValue) { SetCellSize(AValue); });
     connect(ui->edSearch, &QLineEdit::textEdited, this, [this] { Search(false); });
     connect(ui->edSearch, &QLineEdit::returnPressed, this, [this] { Search(true); });

@@ -71,6 +71,7 @@ void TfrmMain::FillFontNames() {
 void TfrmMain::LoadFont() {
     shxfont::TShxFont& font = shxfont::CurrentFont();
     if (FFontFileName.isEmpty()) {
+        emit FontChosen(QString());
         ShowFontInfo(shxfont::EmptyFontInfoLines(font));
         return;
     }

@@ -1,6 +1,7 @@
 // The glyph map: every shape in a grid, numbers and characters by the
 // font's kind, search, coverage, the characters a text lacks, the large
 // view, copying and saving a glyph, and its ties to the main window.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
@@ -401,6 +403,39 @@ TEST_F(GlyphMapTest, ABigFontShowsItsTwoByteNumbersAndCodePageRows) {
     for (int i = 0; i < drawn.Count(); ++i) EXPECT_TRUE(drawn.Picture(i, 64).Error.isEmpty()) << i;
 }
 
+TEST_F(GlyphMapTest, TheGridsContextMenuHoldsTheGlyphsCommands) {
+    auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
+    QTableView* grid = Grid(*map);
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList names;
+    for (const QAction* action : grid->actions()) names.append(action->text());
+    QStringList expected = {"Show large", "Copy as SVG and PNG", QString::fromUtf8("Save glyph…")};
+    if (viewer::TfrmGlyphMap::CanExportSheet()) expected.append(QString::fromUtf8("Export sheet…"));
+    EXPECT_EQ(names, expected);
+    // Without the sheet writer there is no such button either.
+    EXPECT_EQ(map->findChild<QPushButton*>(QStringLiteral("btnExportSheet")) != nullptr,
+              viewer::TfrmGlyphMap::CanExportSheet());
+    map->SelectShape(1);
+    QGuiApplication::clipboard()->clear();
+    grid->findChild<QAction*>(QStringLiteral("actCopyGlyph"))->trigger();
+    ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+    grid->findChild<QAction*>(QStringLiteral("actShowLarge"))->trigger();
+    EXPECT_TRUE(Control<QLabel>(*map, "lblLarge")->text().startsWith(QStringLiteral("U+0042")));
+}
+
+TEST_F(GlyphMapTest, TheProgramTakesOneFileForTheMap) {
+    QProcess program;
+    program.start(QStringLiteral(VELLUMARK_VIEWER_PROGRAM),
+                  {QStringLiteral("--map"), FontsDir() + "a.shx", FontsDir() + "b.shx"});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("Usage: vellumark [PATH]")));
+    program.start(QStringLiteral(VELLUMARK_VIEWER_PROGRAM), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("--map <FILE>")));
+}
+
 TEST_F(GlyphMapTest, AFileThatDoesNotReadLeavesTheMapEmptyWithItsReason) {
     viewer::TfrmGlyphMap map(Dialogs);
     EXPECT_FALSE(map.ShowFont(WriteFont("bad.shx", "not a shape file at all, just text")));
@@ -457,6 +492,13 @@ TEST_F(GlyphMapAndMainWindow, TheMapFollowsTheFontListBigFontsIncluded) {
     EXPECT_EQ(Control<QComboBox>(*window, "cbShapeNum")->count(), 2);  // still uni's
     EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "big.shx");
     EXPECT_EQ(map->Glyphs().Count(), 3);
+    // The name is looked for in a folder chosen next: where it is missing,
+    // the map is empty and says why.
+    Dialogs->FolderAnswer = FontsDir() + "none";
+    ASSERT_TRUE(QDir().mkpath(FontsDir() + "none"));
+    Click(*window, "btnSelFontsDirPath");
+    EXPECT_EQ(map->Glyphs().Count(), 0);
+    EXPECT_TRUE(Control<QLabel>(*map, "lblStatus")->text().startsWith(QStringLiteral("big.shx: ")));
 }
 
 TEST_F(GlyphMapAndMainWindow, AClickInTheMapSelectsAndDrawsTheShapeInTheMainWindow) {
