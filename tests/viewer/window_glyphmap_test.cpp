@@ -424,6 +424,18 @@ TEST_F(GlyphMapTest, TheGridsContextMenuHoldsTheGlyphsCommands) {
     EXPECT_TRUE(Control<QLabel>(*map, "lblLarge")->text().startsWith(QStringLiteral("U+0042")));
 }
 
+TEST_F(GlyphMapTest, ExportSheetWritesTheSheetOfTheFont) {
+    if (!viewer::TfrmGlyphMap::CanExportSheet()) GTEST_SKIP() << "built without the sheet writer";
+    auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
+    const QString target = FontsDir() + "sheet.pdf";
+    Dialogs->SaveAnswer = target;
+    QTest::mouseClick(Control<QPushButton>(*map, "btnExportSheet"), Qt::LeftButton);
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    ASSERT_EQ(Dialogs->SaveRequests.size(), 1u);
+    EXPECT_EQ(Dialogs->SaveRequests[0].FileName, QStringLiteral("blocks.pdf"));
+    EXPECT_EQ(testsupport::ReadFileBytes(ToStd(target)).substr(0, 5), "%PDF-");
+}
+
 TEST_F(GlyphMapTest, TheProgramTakesOneFileForTheMap) {
     QProcess program;
     program.start(QStringLiteral(VELLUMARK_VIEWER_PROGRAM),
