@@ -34,6 +34,19 @@ bool IsControl(char32_t AChar) {
 
 QString FromUcs4(char32_t AChar) { return QString::fromUcs4(&AChar, 1); }
 
+// The saved pen positions are shared by every drawing of the process:
+// the map's drawings leave them as the main window's last drawing left them.
+class TKeptPositions {
+public:
+    TKeptPositions() : FSaved(shxfont::PositionStack()) {}
+    ~TKeptPositions() { shxfont::PositionStack() = FSaved; }
+    TKeptPositions(const TKeptPositions&) = delete;
+    TKeptPositions& operator=(const TKeptPositions&) = delete;
+
+private:
+    shxfont::TPositionStack FSaved;
+};
+
 // The picture's pixels as an image of its own.
 QImage ToImage(const shxfont::TRasterBitmap& ABitmap) {
     const QImage view(reinterpret_cast<const uchar*>(ABitmap.Pixels()), ABitmap.Width(), ABitmap.Height(),
@@ -173,6 +186,7 @@ QString TGlyphFont::Description(int AIndex) const {
 double TGlyphFont::PixelsPerUnit(int ASize) const { return ASize * 0.8 / FUnitsHigh; }
 
 TGlyphBounds TGlyphFont::Measure(int AIndex) {
+    const TKeptPositions kept;
     double x = 0, y = 0;
     FFont->MeasureShape(AIndex, x, y);
     TGlyphBounds b;
@@ -194,6 +208,7 @@ void TGlyphFont::Draw(int AIndex, shxfont::TCanvas& ACanvas, const TGlyphPlaceme
     ACanvas.SetPenColor(shxfont::clBlack);
     ACanvas.SetPenStyle(shxfont::TPenStyle::psSolid);
     ACanvas.SetBrushStyle(shxfont::TBrushStyle::bsClear);
+    const TKeptPositions kept;
     FFont->DrawChar(&ACanvas, Number(AIndex), 0, 0, mapInfo);
 }
 

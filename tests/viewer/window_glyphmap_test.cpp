@@ -250,6 +250,25 @@ TEST_F(GlyphMapTest, AGlyphThatFailsToDrawShowsItsMessage) {
     EXPECT_FALSE(shot.isNull());
 }
 
+TEST_F(GlyphMapTest, TheMapsDrawingsLeaveTheSharedPenPositionsAlone) {
+    // Shape 65 saves a position and never takes it back.
+    viewer::TGlyphFont font;
+    font.Load(WriteFont("push.shx", testsupport::BuildShx(TLayout::Shapes10, {
+        testsupport::HeaderShape("push", {10, 3, 0, 0}),  // *0,4,push / 10,3,0,0
+        Shape(65, "keep", {5, 1, 0x84, 0}),               // *65,4,keep / 5,1,084,0
+    })));
+    shxfont::TPositionStack& stack = shxfont::PositionStack();
+    while (stack.Count() > 0) stack.Pop();
+    stack.Push(shxfont::TPosition(3, 4));  // what the main window's last drawing left
+    EXPECT_TRUE(font.Picture(0, 64).Error.isEmpty());
+    font.Raster(0, 64);
+    font.Svg(0, 64);
+    ASSERT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.Peek().X(), 3);
+    EXPECT_EQ(stack.Peek().Y(), 4);
+    stack.Pop();
+}
+
 TEST_F(GlyphMapTest, CoverageCountsTheBlocksAndAClickScrollsThere) {
     auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
     EXPECT_EQ(Coverage(*map), QStringList({"Basic Latin  2 / 128", "Latin-1 Supplement  1 / 128",
