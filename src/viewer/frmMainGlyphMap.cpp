@@ -23,7 +23,10 @@ bool SameFile(const QString& AFirst, const QString& ASecond) {
 void TfrmMain::OpenGlyphMap() {
     if (!FGlyphMap) {
         FGlyphMap = new TfrmGlyphMap(FOptions.Dialogs, this);
-        connect(this, &TfrmMain::FontChosen, FGlyphMap, [this](const QString& APath) { FGlyphMap->ShowFont(APath); });
+        // A closed map reads the font when it is opened again.
+        connect(this, &TfrmMain::FontChosen, FGlyphMap, [this](const QString& APath) {
+            if (FGlyphMap->isVisible()) FGlyphMap->ShowFont(APath);
+        });
         connect(FGlyphMap, &TfrmGlyphMap::ShapePicked, this,
                 [this](const QString& APath, int ANumber) { SelectShapeOfFont(APath, ANumber); });
     }

@@ -514,13 +514,19 @@ TEST_F(GlyphMapAndMainWindow, TheMapFollowsTheFontListBigFontsIncluded) {
     Pick(fonts, fonts->findText("uni.shx"));
     EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "uni.shx");
     EXPECT_EQ(map->Glyphs().Count(), 2);
+    // Closed, it reads the font picked when it opens again.
+    map->close();
+    Pick(fonts, fonts->findText("demo.shx"));
+    EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "uni.shx");
+    EXPECT_EQ(Map(*window), map);
+    EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "demo.shx");
     // The main window refuses a big font, as ever; the map shows it.
     WriteFont("big.shx", testsupport::BuildBigFont(testsupport::WorkedBigFont()));
     fonts->clear();
     fonts->addItems({"big.shx", "demo.shx", "uni.shx"});
     Pick(fonts, 0);
     EXPECT_EQ(Dialogs->Errors, QStringList({"BigFont is not support!"}));
-    EXPECT_EQ(Control<QComboBox>(*window, "cbShapeNum")->count(), 2);  // still uni's
+    EXPECT_EQ(Control<QComboBox>(*window, "cbShapeNum")->count(), 3);  // still demo's
     EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "big.shx");
     EXPECT_EQ(map->Glyphs().Count(), 3);
     // The name is looked for in a folder chosen next: where it is missing,

@@ -171,7 +171,7 @@ TEST_F(WindowSteering, EveryCommandHasItsShortcut) {
     EXPECT_EQ(Ink(PaneImage(*window)).height(), 152);  // uca, selected: 8 units and the end pixel
 }
 
-TEST_F(WindowSteering, F5DrawsTheLastDrawingAgainAfterTheOriginMoved) {
+TEST_F(WindowSteering, F5DrawsAgainAndFFitsWhereTheKeyTypesNoText) {
     auto window = OpenDrawn();
     QTest::mouseClick(Pane(*window), Qt::LeftButton, Qt::ControlModifier, QPoint(100, 300));
     EXPECT_FALSE(HasColour(PaneImage(*window), kBlack));
@@ -180,6 +180,18 @@ TEST_F(WindowSteering, F5DrawsTheLastDrawingAgainAfterTheOriginMoved) {
     Control<QWidget>(*window, "btnDrawChar")->setFocus();
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(Ink(PaneImage(*window)), QRect(QPoint(100, 300 - 151), QPoint(100 + 151, 300)));
+    // In a text box the key F types the letter; it does not fit.
+    auto* text = Control<QPlainTextEdit>(*window, "memText");
+    text->setFocus();
+    text->setPlainText("");
+    QTest::keyClick(text, Qt::Key_F);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("f"));
+    EXPECT_EQ(TextHeight(*window), QStringLiteral("50.0"));
+    // Elsewhere it does.
+    QWidget* button = Control<QWidget>(*window, "btnDrawChar");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_F);
+    EXPECT_EQ(TextHeight(*window), QStringLiteral("133.615"));
 }
 
 TEST_F(WindowSteering, TypingACharacterInTheShapeListSelectsAndDrawsItsShape) {
