@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 
+#include "Font.h"
 #include "frmGlyphMap.h"
 #include "frmMain.h"
 
@@ -127,16 +128,41 @@ BENCHMARK(BM_RenderGlyph)->Unit(benchmark::kMicrosecond);
 
 QString CorpusFont() { return QString::fromUtf8(VELLUMARK_CORPUS_DIR) + "/" + kFontName; }
 
-// The glyph map opened on the large font: the window made, the font read,
-// the window shown and its first screen of cells drawn.
+// A Unicode font of 65534 shapes, U+0001 to U+FFFE, each a short stroke
+// with a bend, written once for the run.
+QString FullFont() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.path() + "/full.shx";
+        shxfont::TShxFont font;
+        font.SetFontKind(shxfont::fkUniFont);
+        font.SetFontName(u"full");
+        font.SetHeader(true, 10, 2, 0, 1, 0);
+        const uint8_t code[] = {1, 0x84, 0x40, 0x4C, 0};
+        for (int number = 1; number <= 0xFFFE; ++number) {
+            auto shape = std::make_unique<shxfont::TShxShape>(&font, static_cast<uint16_t>(number), 0);
+            shape->SetGlyphBytes(code, sizeof code);
+            font.Add(std::move(shape));
+        }
+        font.SaveToShxFile(QFile::encodeName(file).toStdString());
+        return file;
+    }();
+    return path;
+}
+
+// The glyph map opened on a font: the window made, the font read, the
+// window shown and its first screen of cells drawn. Argument 0 is the
+// large corpus font, 1 a font of 65534 shapes.
 void BM_GlyphMapFirstScreen(benchmark::State& AState) {
-    if (!QFile::exists(CorpusFont())) return AState.SkipWithError("corpus font kst32b.shx absent");
+    const QString font = AState.range(0) == 0 ? CorpusFont() : FullFont();
+    if (!QFile::exists(font)) return AState.SkipWithError("corpus font kst32b.shx absent");
     const auto dialogs = std::make_shared<TSilentDialogs>();
     int cells = 0;
+    bool read = true;
     for (auto _ : AState) {
         auto map = std::make_unique<viewer::TfrmGlyphMap>(dialogs);
         map->resize(1060, 720);
-        map->ShowFont(CorpusFont());
+        read = map->ShowFont(font) && read;
         map->show();
         map->findChild<QTableView*>("grdGlyphs")->viewport()->repaint();
         QCoreApplication::processEvents();
@@ -146,8 +172,9 @@ void BM_GlyphMapFirstScreen(benchmark::State& AState) {
         AState.ResumeTiming();
     }
     AState.counters["cells_drawn"] = cells;
+    if (!read) AState.SkipWithError("the font did not load");
 }
-BENCHMARK(BM_GlyphMapFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphMapFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One page down in the map of the large font and the new screen painted,
 // round to the top at the end; every screen is one not drawn before until
