@@ -133,10 +133,8 @@ void TfrmMain::FormCreate() {
 void TfrmMain::FormDestroy() { SaveSettings(); }
 
 // A folder opens with its first font; a file opens in its folder.
-void TfrmMain::OpenCommandLinePath() { OpenFolderOrFile(FOptions.OpenPath); }
-
-void TfrmMain::OpenFolderOrFile(const QString& APath) {
-    const QFileInfo info(APath);
+void TfrmMain::OpenCommandLinePath() {
+    const QFileInfo info(FOptions.OpenPath);
     if (info.isDir()) {
         FFontsDirPath = WithTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
         QStringList names;

@@ -80,7 +80,6 @@ private:
     void GuardedCall(const std::function<void()>& AStep);
     void ShowError(const QString& AMessage);
     void OpenCommandLinePath();
-    void OpenFolderOrFile(const QString& APath);
 
     // ---- settings (frmMainSettings.cpp) ----
     void LoadSettings();

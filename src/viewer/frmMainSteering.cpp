@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Font.h"
 #include "GlyphFont.h"
@@ -201,7 +202,10 @@ void TfrmMain::dropEvent(QDropEvent* AEvent) {
 // A file opens in its folder and is picked; a folder opens with its
 // first font, as on the command line.
 void TfrmMain::OpenDropped(const QString& APath) {
-    OpenFolderOrFile(APath);
+    // The command line's rule for a path, applied to the one dropped.
+    const QString given = std::exchange(FOptions.OpenPath, APath);
+    OpenCommandLinePath();
+    FOptions.OpenPath = given;
     ui->edFontsDirPath->setText(FFontsDirPath);
     FillFontNames();
     LoadFont();
