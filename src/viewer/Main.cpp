@@ -30,14 +30,9 @@ int main(int argc, char* argv[]) {
                                        QString::fromUtf8(viewer::texts::MapOptionHelp), QStringLiteral("FILE"));
     parser.addOption(mapOption);
     parser.process(application);
-    const QStringList paths = parser.positionalArguments();
-    if (paths.size() > 1) {
-        std::fprintf(stderr, "%s\n", viewer::texts::UsageText);
-        return 2;
-    }
-
+    // The glyph map of one file, on its own.
     if (parser.isSet(mapOption)) {
-        if (!paths.isEmpty()) {
+        if (!parser.positionalArguments().isEmpty()) {
             std::fprintf(stderr, "%s\n", viewer::texts::UsageText);
             return 2;
         }
@@ -45,6 +40,11 @@ int main(int argc, char* argv[]) {
         map.ShowFont(parser.value(mapOption));
         map.show();
         return application.exec();
+    }
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() > 1) {
+        std::fprintf(stderr, "%s\n", viewer::texts::UsageText);
+        return 2;
     }
 
     viewer::TMainOptions options;
