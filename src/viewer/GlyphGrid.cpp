@@ -88,9 +88,8 @@ const TGlyphPicture& TGlyphCellDelegate::Glyph(int AShape, int ASize) const {
 
 void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                                const QModelIndex& AIndex) const {
-    const int shape = AIndex.data(TGlyphMapModel::ShapeIndexRole).isValid()
-                          ? AIndex.data(TGlyphMapModel::ShapeIndexRole).toInt()
-                          : -1;
+    const QVariant shapeData = AIndex.data(TGlyphMapModel::ShapeIndexRole);
+    const int shape = shapeData.isValid() ? shapeData.toInt() : -1;
     const QRect cell = AOption.rect;
     APainter->save();
     APainter->fillRect(cell, QColor(0xF2, 0xF2, 0xF2));
