@@ -1,6 +1,7 @@
 // The window's speed: from start to the first preview with a large font
 // remembered, selecting a shape and drawing it, the window's font load,
-// and one rendering of the preview. Runs on the offscreen platform unless
+// one rendering of the preview, and the glyph map's first screen and
+// scrolling. Runs on the offscreen platform unless
 // the environment names another.
 #include <benchmark/benchmark.h>
 
@@ -9,12 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "Font.h"
+#include "frmGlyphMap.h"
 #include "frmMain.h"
 
 namespace {
@@ -120,6 +125,77 @@ void BM_RenderGlyph(benchmark::State& AState) {
     for (auto _ : AState) draw->click();
 }
 BENCHMARK(BM_RenderGlyph)->Unit(benchmark::kMicrosecond);
+
+QString CorpusFont() { return QString::fromUtf8(VELLUMARK_CORPUS_DIR) + "/" + kFontName; }
+
+// A Unicode font of 65534 shapes, U+0001 to U+FFFE, each a short stroke
+// with a bend, written once for the run.
+QString FullFont() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.path() + "/full.shx";
+        shxfont::TShxFont font;
+        font.SetFontKind(shxfont::fkUniFont);
+        font.SetFontName(u"full");
+        font.SetHeader(true, 10, 2, 0, 1, 0);
+        const uint8_t code[] = {1, 0x84, 0x40, 0x4C, 0};
+        for (int number = 1; number <= 0xFFFE; ++number) {
+            auto shape = std::make_unique<shxfont::TShxShape>(&font, static_cast<uint16_t>(number), 0);
+            shape->SetGlyphBytes(code, sizeof code);
+            font.Add(std::move(shape));
+        }
+        font.SaveToShxFile(QFile::encodeName(file).toStdString());
+        return file;
+    }();
+    return path;
+}
+
+// The glyph map opened on a font: the window made, the font read, the
+// window shown and its first screen of cells drawn. Argument 0 is the
+// large corpus font, 1 a font of 65534 shapes.
+void BM_GlyphMapFirstScreen(benchmark::State& AState) {
+    const QString font = AState.range(0) == 0 ? CorpusFont() : FullFont();
+    if (!QFile::exists(font)) return AState.SkipWithError("corpus font kst32b.shx absent");
+    const auto dialogs = std::make_shared<TSilentDialogs>();
+    int cells = 0;
+    bool read = true;
+    for (auto _ : AState) {
+        auto map = std::make_unique<viewer::TfrmGlyphMap>(dialogs);
+        map->resize(1060, 720);
+        read = map->ShowFont(font) && read;
+        map->show();
+        map->findChild<QTableView*>("grdGlyphs")->viewport()->repaint();
+        QCoreApplication::processEvents();
+        cells = map->CachedGlyphs();
+        AState.PauseTiming();
+        map.reset();
+        AState.ResumeTiming();
+    }
+    AState.counters["cells_drawn"] = cells;
+    if (!read) AState.SkipWithError("the font did not load");
+}
+BENCHMARK(BM_GlyphMapFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One page down in the map of the large font and the new screen painted,
+// round to the top at the end; every screen is one not drawn before until
+// the cache has been filled.
+void BM_GlyphMapScrollOneScreen(benchmark::State& AState) {
+    if (!QFile::exists(CorpusFont())) return AState.SkipWithError("corpus font kst32b.shx absent");
+    viewer::TfrmGlyphMap map(std::make_shared<TSilentDialogs>());
+    map.resize(1060, 720);
+    map.ShowFont(CorpusFont());
+    map.show();
+    QCoreApplication::processEvents();
+    auto* grid = map.findChild<QTableView*>("grdGlyphs");
+    QScrollBar* bar = grid->verticalScrollBar();
+    for (auto _ : AState) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        grid->viewport()->repaint();
+    }
+    AState.counters["screens_in_font"] = static_cast<double>(bar->maximum()) / bar->pageStep() + 1;
+}
+BENCHMARK(BM_GlyphMapScrollOneScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

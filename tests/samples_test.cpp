@@ -123,6 +123,11 @@ TEST(Samples, ConverterReproducesTheCommittedFiles) {
         EXPECT_EQ(compiled.Err, "");
         EXPECT_TRUE(testsupport::ReadFileBytes(shx) == testsupport::ReadFileBytes(Sample(std::string(name) + ".shx")));
     }
+    for (const char* name : {"hershey-bigfont", "hershey-extfont"}) {
+        SCOPED_TRACE(name);
+        const std::string shp = out + "/" + name + ".shp";
+        EXPECT_TRUE(testsupport::ReadFileBytes(shp) == testsupport::ReadFileBytes(Sample(std::string(name) + ".shp")));
+    }
 }
 
 namespace {

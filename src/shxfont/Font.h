@@ -51,6 +51,7 @@ private:
 
 class TShxFont;
 class TByteReader;
+struct TTextCode;
 
 // What a caller asks of the reader beyond the layouts the window opens.
 struct TLoadOptions {
@@ -253,6 +254,19 @@ public:
     uint8_t CharWidth() const { return FCharWidth; }
     // Slots of the file's index table.
     uint16_t IndexSize() const { return FIndexSize; }
+    // The font record's bytes after its name, as the file holds them: the
+    // header values are read from them, and a big font is written back
+    // with them unchanged.
+    const std::vector<uint8_t>& FontRecord() const { return FFontRecord; }
+    // Makes the font a big font with these ranges, index size and font
+    // record (for code that builds a font itself: the .shp reader, tests).
+    // The header values come from the record; what it had to read past is
+    // added to AWarnings.
+    void SetBigFontHeader(std::vector<TEscapeRange> ARanges, uint16_t AIndexSize, const uint8_t* AFontRecord,
+                          size_t ACount, std::vector<std::string>* AWarnings = nullptr);
+    // What the last successful load read past without failing (big fonts:
+    // entries left out, duplicates, an odd font record), one line each.
+    const std::vector<std::string>& LoadWarnings() const { return FLoadWarnings; }
 
     // ---- .shp writer (ShpWriter.cpp) ----
     // Writes the font as .shp source text. A font without shapes writes
@@ -275,6 +289,21 @@ public:
     void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, int32_t AX, int32_t AY, TMapInfo AMapInfo);
     void DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t AX, int32_t AY, TMapInfo AMapInfo);
     void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, double& AX, double& AY, double AScale, TMapInfo AMapInfo);
+    // Draws AText as a text style draws it with this font as its big font
+    // and APrimary (nil for none) as its primary font: the text encoded in
+    // ACodePage and split into one- and two-byte codes (TextToCodes), each
+    // drawn from the big font when it has the code, else from the primary
+    // font (a Unicode primary by the character the code stands for), else
+    // as the primary font's '?' (the big font's without a primary). Both
+    // fonts share the baseline; each is scaled so that its own Above (an
+    // extended font's character height) measures this font's TextHeight;
+    // each character starts where the previous one's pen ended. Afterwards
+    // each font's Scale is its own and this font's bounds hold both fonts'.
+    void DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX, int32_t AY,
+                         TMapInfo AMapInfo, const std::string& ACodePage);
+    // The same in the code page CodePageOfFont gives for this font.
+    void DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX, int32_t AY,
+                         TMapInfo AMapInfo);
     TCanvas* Canvas() const { return FCanvas; }
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
@@ -304,7 +333,9 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
+    void AppendBigFontHeader(std::string& AOut) const;
     bool Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions);
+    bool LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
@@ -313,7 +344,12 @@ private:
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     void UpdateScale();
+    // UpdateScale for a text height other than the font's own.
+    void UpdateScale(double ATextHeight);
     void ResetBounds();
+    // The shape number a primary font draws a big font's text code by; 0
+    // for none.
+    uint32_t PrimaryNumber(const TTextCode& ACode, const std::string& ACodePage) const;
     void DrawCodeUnits(TCanvas* ACanvas, const char16_t* AUnits, size_t ACount, int32_t AX, int32_t AY,
                        const TMapInfo& AMapInfo);
     // Above as the drawing uses it: a font whose Above is 0 draws as if it
@@ -335,6 +371,8 @@ private:
     uint8_t FCharHeight = 0;
     uint8_t FCharWidth = 0;
     uint16_t FIndexSize = 0;
+    std::vector<uint8_t> FFontRecord;
+    std::vector<std::string> FLoadWarnings;
     uint8_t FMaxStrLen = 10;
     TCanvas* FCanvas = nullptr;
     double FTextHeight = 50.0;

@@ -3,6 +3,7 @@
 
 #include "AtomicFile.h"
 #include "Font.h"
+#include "ShxWriter.h"
 #include "Text.h"
 
 namespace shxfont {
@@ -19,6 +20,14 @@ void AppendNumber(std::string& AOut, unsigned AValue) {
     AOut.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, AValue).ptr);
 }
 
+void AppendHexByte(std::string& AOut, unsigned AValue) {
+    static const char digits[] = "0123456789ABCDEF";
+    AOut += '0';
+    if (AValue > 0xFF) AOut += digits[(AValue >> 12) & 15], AOut += digits[(AValue >> 8) & 15];
+    AOut += digits[(AValue >> 4) & 15];
+    AOut += digits[AValue & 15];
+}
+
 }  // namespace
 
 std::u16string TShxFont::ShpHeaderName() const {
@@ -29,6 +38,37 @@ std::u16string TShxFont::ShpHeaderName() const {
     return slash == std::u16string::npos ? FFontName : FFontName.substr(slash + 1);
 }
 
+// A big font's source begins with "*BIGFONT estimate,ranges,first,last...",
+// the estimate giving back the index size, then the font record as it
+// stands in the file.
+void TShxFont::AppendBigFontHeader(std::string& AOut) const {
+    AOut += "*BIGFONT ";
+    AppendNumber(AOut, BigFontEstimateFor(FIndexSize));
+    AOut += ',';
+    AppendNumber(AOut, static_cast<unsigned>(FEscapeRanges.size()));
+    for (const TEscapeRange& range : FEscapeRanges) {
+        AOut += ',';
+        AppendHexByte(AOut, range.First);
+        AOut += ',';
+        AppendHexByte(AOut, range.Last);
+    }
+    AOut += "\r\n";
+    std::vector<uint8_t> record = FFontRecord;
+    if (record.empty()) {
+        record = FExtended ? std::vector<uint8_t>{FCharHeight, 0, FModes, FCharWidth, 0}
+                           : std::vector<uint8_t>{FAbove, FBelow, FModes, 0};
+    }
+    AOut += "*0,";
+    AppendNumber(AOut, static_cast<unsigned>(record.size()));
+    AOut += ',';
+    AppendLine(AOut, EncodeAnsi(ShpHeaderName()));
+    for (size_t i = 0; i < record.size(); ++i) {
+        if (i > 0) AOut += ',';
+        AppendNumber(AOut, record[i]);
+    }
+    AOut += "\r\n";
+}
+
 std::string TShxFont::GetShpFileText() {
     const bool shapes = FFontKind == fkShpFont;
     // Room for the usual text, about four characters per code byte, so
@@ -37,9 +77,11 @@ std::string TShxFont::GetShpFileText() {
     for (const auto& shape : FShapes) estimate += 24 + shape->Name().size() + 4u * shape->GlyphLength();
     std::string text;
     text.reserve(estimate);
-    // A shape library had no header shape, and gets none: read back, it is
-    // a library again.
-    if (!shapes || FIsFont) {
+    if (FFontKind == fkBigFont) {
+        AppendBigFontHeader(text);
+    } else if (!shapes || FIsFont) {
+        // A shape library had no header shape, and gets none: read back, it
+        // is a library again.
         AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(ShpHeaderName()));
         const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
         for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {

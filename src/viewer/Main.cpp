@@ -1,5 +1,6 @@
 // The program: vellumark [PATH], where PATH is a folder of .shx files or
-// one .shx file to open in place of the remembered folder and font.
+// one .shx file to open in place of the remembered folder and font;
+// vellumark --map FILE opens the glyph map of FILE alone.
 #include <QApplication>
 #include <QCommandLineParser>
 
@@ -8,6 +9,7 @@
 #include "Font.h"
 #include "SettingsPath.h"
 #include "ViewerTexts.h"
+#include "frmGlyphMap.h"
 #include "frmMain.h"
 
 int main(int argc, char* argv[]) {
@@ -25,7 +27,21 @@ int main(int argc, char* argv[]) {
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATH"), QString::fromUtf8(viewer::texts::PathArgumentHelp),
                                  QStringLiteral("[PATH]"));
+    const QCommandLineOption mapOption(QStringList{QStringLiteral("map")},
+                                       QString::fromUtf8(viewer::texts::MapOptionHelp), QStringLiteral("FILE"));
+    parser.addOption(mapOption);
     parser.process(application);
+    // The glyph map of one file, on its own.
+    if (parser.isSet(mapOption)) {
+        if (!parser.positionalArguments().isEmpty()) {
+            std::fprintf(stderr, "%s\n", viewer::texts::UsageText);
+            return 2;
+        }
+        viewer::TfrmGlyphMap map(nullptr);
+        map.ShowFont(parser.value(mapOption));
+        map.show();
+        return application.exec();
+    }
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1) {
         std::fprintf(stderr, "%s\n", viewer::texts::UsageText);

@@ -33,5 +33,6 @@ inline constexpr const char* PathDoesNotExist = "%1 does not exist; the remember
 
 inline constexpr const char* UsageText = "Usage: vellumark [PATH]";
 inline constexpr const char* PathArgumentHelp = "A folder of .shx files, or one .shx file, to open instead of the remembered one.";
+inline constexpr const char* MapOptionHelp = "Open the glyph map of the .shx FILE (big fonts too) on its own.";
 
 }  // namespace viewer::texts

@@ -54,6 +54,7 @@ TfrmMain::TfrmMain(TMainOptions AOptions, QWidget* AParent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     ConnectEvents();
+    InstallSteering();
     ui->memGlyphDef->setFocus();
     Guarded([this] { FormCreate(); });
 }
@@ -73,6 +74,8 @@ void TfrmMain::Guarded(TStep&& AStep) {
     }
 }
 
+void TfrmMain::GuardedCall(const std::function<void()>& AStep) { Guarded(AStep); }
+
 void TfrmMain::ShowError(const QString& AMessage) { FOptions.Dialogs->ShowError(this, AMessage); }
 
 void TfrmMain::ConnectEvents() {
@@ -89,6 +92,7 @@ void TfrmMain::ConnectEvents() {
 }
 
 bool TfrmMain::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (SteeringEvent(AWatched, AEvent)) return true;
     const bool press = AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick;
     if (AWatched == ui->imGlyph && press) {
         const auto* mouse = static_cast<QMouseEvent*>(AEvent);

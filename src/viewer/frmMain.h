@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class TfrmMain;
 
 namespace viewer {
 
+class TfrmGlyphMap;
+
 struct TMainOptions {
     // The settings file; empty means the executable's path with ".ini".
     QString SettingsFileName;
@@ -28,6 +31,8 @@ struct TMainOptions {
     std::shared_ptr<TViewerDialogs> Dialogs;
     // Pixels per inch behind the scale; 0 means the screen's.
     int PixelsPerInch = 0;
+    // Device pixels per pixel of the preview; 0 means the screen's.
+    double DevicePixelRatio = 0;
 };
 
 // The settings file of the running program: its executable's path with
@@ -43,9 +48,23 @@ public:
 
     const QString& SettingsFileName() const { return FOptions.SettingsFileName; }
 
+    // The glyph map of the font picked in the font list, opened on first
+    // use; it follows the font list from then on.
+    void OpenGlyphMap();
+    TfrmGlyphMap* GlyphMap() const { return FGlyphMap; }
+    // Selects and draws the shape numbered ANumber when the window shows
+    // the font of APath; otherwise nothing happens.
+    void SelectShapeOfFont(const QString& APath, int ANumber);
+
+signals:
+    // A font file was picked (before it is read, so big fonts too).
+    void FontChosen(const QString& APath);
+
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
 
 private:
     // The drawing step handed to the preview.
@@ -57,6 +76,8 @@ private:
     void ConnectEvents();
     template <class TStep>
     void Guarded(TStep&& AStep);
+    // Guarded, for the window's parts in other files.
+    void GuardedCall(const std::function<void()>& AStep);
     void ShowError(const QString& AMessage);
     void OpenCommandLinePath();
 
@@ -75,7 +96,7 @@ private:
 
     // ---- preview and commands (frmMainPreview.cpp) ----
     void RenderGlyph(TDrawProc ADrawProc);
-    void DrawAxes(shxfont::TCanvas& ACanvas, int AWidth, int AHeight);
+    void DrawAxes(shxfont::TCanvas& ACanvas, int AWidth, int AHeight, int AOrgX, int AOrgY);
     void DrawBounds(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
     void DrawSelectedShape(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
     void DrawSampleText(shxfont::TCanvas& ACanvas, shxfont::TMapInfo AMapInfo);
@@ -85,6 +106,16 @@ private:
     void imGlyphMouseDown(Qt::KeyboardModifiers AShift, int AX, int AY);
     void btnExportShpClick();
     int PixelsPerInch() const;
+
+    // ---- steering the preview (frmMainSteering.cpp) ----
+    void InstallSteering();
+    bool SteeringEvent(QObject* AWatched, QEvent* AEvent);
+    double DeviceRatio() const;
+    void ZoomPreview(QPoint AAt, double ASteps);
+    void FitPreview();
+    void DrawLastAgain();
+    void SelectCharacterShape(const QString& AText);
+    void OpenDropped(const QString& APath);
 
     std::unique_ptr<Ui::TfrmMain> ui;
     TMainOptions FOptions;
@@ -97,6 +128,10 @@ private:
     int FShapeIndex = 0;
     int FOrgX = 0;
     int FOrgY = 0;
+
+    // What the preview drew last, drawn again when it is steered.
+    TDrawProc FLastDrawProc = nullptr;
+    TfrmGlyphMap* FGlyphMap = nullptr;  // a child window, gone with this one
 };
 
 }  // namespace viewer

@@ -109,9 +109,11 @@ void TfrmMain::FillFontNames() {
 void TfrmMain::LoadFont() {
     shxfont::TShxFont& font = shxfont::CurrentFont();
     if (FFontFileName.isEmpty()) {
+        emit FontChosen(QString());
         ShowFontInfo(shxfont::EmptyFontInfoLines(font));
         return;
     }
+    emit FontChosen(FFontsDirPath + FFontFileName);
     // A failure raises here and leaves the font, the lists, the panel and
     // the caption as they were.
     font.LoadFromFile(QFile::encodeName(FFontsDirPath + FFontFileName).toStdString());

@@ -64,15 +64,25 @@ int TfrmMain::PixelsPerInch() const {
 }
 
 void TfrmMain::RenderGlyph(TDrawProc ADrawProc) {
-    const int width = ui->imGlyph->width();
-    const int height = ui->imGlyph->height();
+    if (ADrawProc) FLastDrawProc = ADrawProc;
+    // On a high-density screen the bitmap has the device's pixels, and
+    // pixels per inch to match, so that the drawing is sharp and its
+    // millimetres true; at a ratio of 1 they are the pane's own.
+    const double ratio = DeviceRatio();
+    const auto device = [ratio](int AValue) {
+        return ratio == 1 ? AValue : static_cast<int>(std::lround(AValue * ratio));
+    };
+    const int width = device(ui->imGlyph->width());
+    const int height = device(ui->imGlyph->height());
+    const int orgX = device(FOrgX);
+    const int orgY = device(FOrgY);
     shxfont::TRasterBitmap bitmap(width, height);
-    bitmap.SetPixelsPerInchX(PixelsPerInch());
+    bitmap.SetPixelsPerInchX(device(PixelsPerInch()));
     bitmap.FillRect(0, 0, width, height);
     // One logical unit per pixel, y upwards, (0, 0) at the origin point.
-    const TMapInfo mapInfo{width, height, width, -height, FOrgX, FOrgY};
+    const TMapInfo mapInfo{width, height, width, -height, orgX, orgY};
     const int previousMode = shxfont::SetMapInfo(bitmap, mapInfo);
-    DrawAxes(bitmap, width, height);
+    DrawAxes(bitmap, width, height, orgX, orgY);
     bitmap.SetPenColor(shxfont::clBlack);
     bitmap.SetBrushStyle(shxfont::TBrushStyle::bsClear);
     bitmap.SetPenStyle(shxfont::TPenStyle::psSolid);
@@ -85,14 +95,16 @@ void TfrmMain::RenderGlyph(TDrawProc ADrawProc) {
     // the pane gets a copy of its own.
     const QImage image(reinterpret_cast<const uchar*>(bitmap.Pixels()), width, height, width * 4,
                        QImage::Format_RGB32);
-    ui->imGlyph->setPixmap(QPixmap::fromImage(image.copy()));
+    QPixmap picture = QPixmap::fromImage(image.copy());
+    picture.setDevicePixelRatio(ratio);
+    ui->imGlyph->setPixmap(picture);
     ui->edScale->setText(FormatFloat(shxfont::CurrentFont().Scale()));
 }
 
 // Dotted aqua lines through the origin across the whole pane.
-void TfrmMain::DrawAxes(TCanvas& ACanvas, int AWidth, int AHeight) {
-    const long double orgX = FOrgX;
-    const long double orgY = FOrgY;
+void TfrmMain::DrawAxes(TCanvas& ACanvas, int AWidth, int AHeight, int AOrgX, int AOrgY) {
+    const long double orgX = AOrgX;
+    const long double orgY = AOrgY;
     ACanvas.SetPenColor(shxfont::clAqua);
     ACanvas.SetPenStyle(shxfont::TPenStyle::psDot);
     ACanvas.MoveTo(Coordinate(-orgX), 0);

@@ -1,0 +1,390 @@
+#include "GlyphFont.h"
+
+#include <QChar>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "CodePage.h"
+#include "RasterCanvas.h"
+#include "SvgCanvas.h"
+#include "Text.h"
+#include "UnicodeBlocks.h"
+
+namespace viewer {
+
+namespace {
+
+// Shapes measured at most to find a shape library's height: enough for
+// any library, and bounded for a font of 65535 shapes.
+constexpr int kMeasuredShapes = 2048;
+
+// A canvas pixel as an integer, whatever a file's bounds are.
+int Pixel(double AValue) {
+    if (!std::isfinite(AValue)) return 0;
+    return static_cast<int>(std::lround(std::clamp(AValue, -1e6, 1e6)));
+}
+
+bool IsControl(char32_t AChar) {
+    return AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F) || (AChar >= 0xD800 && AChar <= 0xDFFF);
+}
+
+QString FromUcs4(char32_t AChar) { return QString::fromUcs4(&AChar, 1); }
+
+// The saved pen positions are shared by every drawing of the process:
+// the map's drawings leave them as the main window's last drawing left them.
+class TKeptPositions {
+public:
+    TKeptPositions() : FSaved(shxfont::PositionStack()) {}
+    ~TKeptPositions() { shxfont::PositionStack() = FSaved; }
+    TKeptPositions(const TKeptPositions&) = delete;
+    TKeptPositions& operator=(const TKeptPositions&) = delete;
+
+private:
+    shxfont::TPositionStack FSaved;
+};
+
+// The picture's pixels as an image of its own.
+QImage ToImage(const shxfont::TRasterBitmap& ABitmap) {
+    const QImage view(reinterpret_cast<const uchar*>(ABitmap.Pixels()), ABitmap.Width(), ABitmap.Height(),
+                      ABitmap.Width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}
+
+TNumbering NumberingOf(const shxfont::TShxFont& AFont) {
+    switch (AFont.FontKind()) {
+        case shxfont::fkUniFont: return TNumbering::Unicode;
+        case shxfont::fkBigFont: return TNumbering::BigFont;
+        default: return TNumbering::Shapes;
+    }
+}
+
+int IndexOfCharacterIn(const shxfont::TShxFont& AFont, TNumbering ANumbering, const std::string& ACodePage,
+                       char32_t AChar) {
+    if (AChar == 0 || IsControl(AChar)) return -1;
+    switch (ANumbering) {
+        case TNumbering::Unicode: return AChar <= 0xFFFF ? AFont.GetShapeIndex(static_cast<uint16_t>(AChar)) : -1;
+        case TNumbering::BigFont: {
+            uint16_t code = 0;
+            if (shxfont::CharToCode(AChar, ACodePage, code)) return AFont.GetShapeIndex(code);
+            return AChar < 0x80 ? AFont.GetShapeIndex(static_cast<uint16_t>(AChar)) : -1;
+        }
+        case TNumbering::Shapes: break;
+    }
+    if (!AFont.IsFont() || AChar > 0xFFFF) return -1;
+    if (AChar < 0x100) return AFont.GetShapeIndex(static_cast<uint16_t>(AChar));
+    // Windows-1252 gives some characters above 0xFF a byte of their own.
+    const std::string byte = shxfont::EncodeAnsi(std::u16string(1, static_cast<char16_t>(AChar)));
+    if (byte.size() == 1 && byte[0] != '?') return AFont.GetShapeIndex(static_cast<uint8_t>(byte[0]));
+    return AFont.GetShapeIndex(static_cast<uint16_t>(AChar));
+}
+
+}  // namespace
+
+QString CharacterCode(char32_t AChar) {
+    return QStringLiteral("U+%1").arg(static_cast<uint>(AChar), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+TGlyphFont::TGlyphFont() : FFont(std::make_unique<shxfont::TShxFont>()) {}
+
+TGlyphFont::~TGlyphFont() = default;
+
+void TGlyphFont::Load(const QString& APath) {
+    auto font = std::make_unique<shxfont::TShxFont>();
+    font->LoadFromFile(QFile::encodeName(APath).toStdString(), shxfont::TLoadOptions{true});
+    FFont = std::move(font);
+    FPath = APath;
+    FNumbering = NumberingOf(*FFont);
+    FCodePage = FNumbering == TNumbering::BigFont ? shxfont::CodePageOfFont(*FFont) : std::string();
+    const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
+    FUnitsHigh = library ? 0 : FFont->Above() + FFont->Below();
+    FUnitsBelow = library ? 0 : FFont->Below();
+    if (FUnitsHigh <= 0) {
+        // No header height to go by: the tallest (or widest) shape measured.
+        double tallest = 0;
+        for (int i = 0; i < std::min(Count(), kMeasuredShapes); ++i) {
+            try {
+                const TGlyphBounds b = Measure(i);
+                if (!b.Empty) tallest = std::max({tallest, b.Ymax - b.Ymin, b.Xmax - b.Xmin});
+            } catch (const std::exception&) {
+                // A shape that does not draw has no height to give.
+            }
+        }
+        FUnitsHigh = std::isfinite(tallest) && tallest >= 1 ? tallest : 1;
+        FUnitsBelow = 0;
+    }
+}
+
+void TGlyphFont::Clear() {
+    FFont = std::make_unique<shxfont::TShxFont>();
+    FPath.clear();
+    FNumbering = TNumbering::Shapes;
+    FCodePage.clear();
+    FUnitsHigh = 1;
+    FUnitsBelow = 0;
+}
+
+QString TGlyphFont::NumberText(int AIndex) const {
+    const uint number = Number(AIndex);
+    const auto hex = [](uint AValue, int AWidth) {
+        return QStringLiteral("%1").arg(AValue, AWidth, 16, QLatin1Char('0')).toUpper();
+    };
+    switch (FNumbering) {
+        case TNumbering::Unicode: return QStringLiteral("U+") + hex(number, 4);
+        case TNumbering::BigFont: return QStringLiteral("0x") + hex(number, number > 0xFF ? 4 : 2);
+        case TNumbering::Shapes: break;
+    }
+    return QString::number(number) + QStringLiteral(" 0x") + hex(number, 2);
+}
+
+char32_t TGlyphFont::Character(int AIndex) const {
+    const uint16_t number = Number(AIndex);
+    if (number == 0) return 0;
+    char32_t c = 0;
+    switch (FNumbering) {
+        case TNumbering::Unicode: c = number; break;
+        case TNumbering::BigFont:
+            c = shxfont::CodeToChar(number, FCodePage);
+            if (c == 0 && number < 0x80) c = number;
+            break;
+        case TNumbering::Shapes:
+            if (!FFont->IsFont()) return 0;
+            if (number < 0x100) {
+                const uint8_t byte = static_cast<uint8_t>(number);
+                c = shxfont::DecodeAnsi(&byte, 1).front();
+            } else {
+                c = number;
+            }
+            break;
+    }
+    return IsControl(c) ? 0 : c;
+}
+
+int TGlyphFont::IndexOfCharacter(char32_t AChar) const {
+    return IndexOfCharacterIn(*FFont, FNumbering, FCodePage, AChar);
+}
+
+int ShapeIndexOfCharacter(const shxfont::TShxFont& AFont, char32_t AChar) {
+    const TNumbering numbering = NumberingOf(AFont);
+    const std::string codePage = numbering == TNumbering::BigFont ? shxfont::CodePageOfFont(AFont) : std::string();
+    return IndexOfCharacterIn(AFont, numbering, codePage, AChar);
+}
+
+QString TGlyphFont::Name(int AIndex) const { return QString::fromStdU16String(FFont->GetShape(AIndex)->Name()); }
+
+QString TGlyphFont::Description(int AIndex) const {
+    QString text = NumberText(AIndex);
+    if (const char32_t c = Character(AIndex)) text += QLatin1Char(' ') + FromUcs4(c);
+    const QString name = Name(AIndex);
+    if (!name.isEmpty()) text += QStringLiteral("  ") + name;
+    return text;
+}
+
+double TGlyphFont::PixelsPerUnit(int ASize) const { return ASize * 0.8 / FUnitsHigh; }
+
+TGlyphBounds TGlyphFont::Measure(int AIndex) {
+    const TKeptPositions kept;
+    double x = 0, y = 0;
+    FFont->MeasureShape(AIndex, x, y);
+    TGlyphBounds b;
+    FFont->GetBounds(b.Xmin, b.Xmax, b.Ymin, b.Ymax);
+    b.Empty = !(b.Xmin <= b.Xmax && b.Ymin <= b.Ymax) || !std::isfinite(b.Xmax - b.Xmin) ||
+              !std::isfinite(b.Ymax - b.Ymin);
+    return b;
+}
+
+void TGlyphFont::Draw(int AIndex, shxfont::TCanvas& ACanvas, const TGlyphPlacement& APlacement, int AWidth,
+                      int AHeight) {
+    // The drawing's scale is the canvas's pixels per inch times the text
+    // height over Above: a height in millimetres that gives the placement's
+    // pixels per unit at 96 pixels per inch.
+    const double above = FFont->Above() ? FFont->Above() : 1;
+    ACanvas.SetPixelsPerInchX(96);
+    FFont->SetTextHeight(APlacement.PixelsPerUnit * above * 25.4 / 96.0);
+    const shxfont::TMapInfo mapInfo{AWidth, AHeight, AWidth, -AHeight, APlacement.OriginX, APlacement.OriginY};
+    ACanvas.SetPenColor(shxfont::clBlack);
+    ACanvas.SetPenStyle(shxfont::TPenStyle::psSolid);
+    ACanvas.SetBrushStyle(shxfont::TBrushStyle::bsClear);
+    const TKeptPositions kept;
+    FFont->DrawChar(&ACanvas, Number(AIndex), 0, 0, mapInfo);
+}
+
+TGlyphPlacement TGlyphFont::CellPlacement(int AIndex, int ASize) {
+    TGlyphPlacement placement;
+    placement.PixelsPerUnit = PixelsPerUnit(ASize);
+    const double ppu = placement.PixelsPerUnit;
+    const TGlyphBounds b = Measure(AIndex);
+    const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
+    placement.OriginX = b.Empty ? ASize / 2 : Pixel(ASize / 2.0 - (b.Xmin + b.Xmax) / 2 * ppu);
+    if (library && !b.Empty)
+        placement.OriginY = Pixel(ASize / 2.0 + (b.Ymin + b.Ymax) / 2 * ppu);
+    else
+        placement.OriginY = Pixel(ASize * 0.1 + (FUnitsHigh - FUnitsBelow) * ppu);
+    return placement;
+}
+
+TGlyphPicture TGlyphFont::Picture(int AIndex, int ASize) {
+    TGlyphPicture picture;
+    try {
+        shxfont::TRasterBitmap bitmap(ASize, ASize);
+        Draw(AIndex, bitmap, CellPlacement(AIndex, ASize), ASize, ASize);
+        picture.Image = ToImage(bitmap);
+    } catch (const std::exception& error) {
+        picture.Error = QString::fromUtf8(error.what());
+    }
+    return picture;
+}
+
+struct TGlyphFont::TFramed {
+    TGlyphPlacement Placement;
+    int Width = 1;
+    int Height = 1;
+};
+
+TGlyphFont::TFramed TGlyphFont::Frame(int AIndex, int AHeight) {
+    TFramed framed;
+    const double ppu = AHeight / FUnitsHigh;
+    framed.Placement.PixelsPerUnit = ppu;
+    const int margin = std::max(4, AHeight / 16);
+    TGlyphBounds b = Measure(AIndex);
+    if (b.Empty) b = TGlyphBounds{0, 0, 0, 0, false};
+    constexpr double kLargest = 4096;
+    framed.Width = Pixel(std::clamp(std::ceil((b.Xmax - b.Xmin) * ppu), 0.0, kLargest)) + 2 * margin + 1;
+    framed.Height = Pixel(std::clamp(std::ceil((b.Ymax - b.Ymin) * ppu), 0.0, kLargest)) + 2 * margin + 1;
+    framed.Placement.OriginX = Pixel(margin - b.Xmin * ppu);
+    framed.Placement.OriginY = Pixel(margin + b.Ymax * ppu);
+    return framed;
+}
+
+QImage TGlyphFont::Raster(int AIndex, int AHeight) {
+    const TFramed framed = Frame(AIndex, AHeight);
+    shxfont::TRasterBitmap bitmap(framed.Width, framed.Height);
+    Draw(AIndex, bitmap, framed.Placement, framed.Width, framed.Height);
+    return ToImage(bitmap);
+}
+
+std::string TGlyphFont::Svg(int AIndex, int AHeight) {
+    const TFramed framed = Frame(AIndex, AHeight);
+    shxfont::TSvgCanvas canvas(framed.Width, framed.Height);
+    Draw(AIndex, canvas, framed.Placement, framed.Width, framed.Height);
+    return canvas.Svg();
+}
+
+std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
+    std::vector<TCoverageGroup> groups;
+    const int count = Count();
+    if (FNumbering == TNumbering::BigFont) {
+        // Rows of 256 codes by their first byte; row 0 holds the one-byte codes.
+        std::vector<TCoverageGroup> rows(256);
+        for (int i = 0; i < count; ++i) {
+            TCoverageGroup& row = rows[Number(i) >> 8];
+            ++row.Present;
+            if (row.FirstShape < 0 || Number(i) < Number(row.FirstShape)) row.FirstShape = i;
+        }
+        for (int lead = 0; lead < 256; ++lead) {
+            TCoverageGroup& row = rows[static_cast<size_t>(lead)];
+            if (row.Present == 0) continue;
+            if (!FCodePage.empty())
+                for (int trail = 0; trail < 256; ++trail)
+                    if (shxfont::CodeToChar(static_cast<uint16_t>(lead << 8 | trail), FCodePage) != 0) ++row.Total;
+            row.Name = lead == 0 ? QStringLiteral("0x00-0xFF one-byte codes")
+                                 : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
+            groups.push_back(row);
+        }
+        return groups;
+    }
+    std::vector<int> shapeOf(0x10000, -1);
+    for (int i = 0; i < count; ++i) {
+        const char32_t c = Character(i);
+        if (c != 0 && c <= 0xFFFF && shapeOf[c] < 0) shapeOf[c] = i;
+    }
+    for (const TUnicodeBlock& block : kUnicodeBlocks) {
+        TCoverageGroup group;
+        for (char32_t c = block.First; c <= block.Last; ++c) {
+            if (QChar::category(c) != QChar::Other_NotAssigned) ++group.Total;
+            if (shapeOf[c] >= 0) {
+                if (group.Present == 0) group.FirstShape = shapeOf[c];
+                ++group.Present;
+            }
+        }
+        if (group.Present == 0) continue;
+        group.Name = QString::fromLatin1(block.Name);
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+std::vector<char32_t> TGlyphFont::MissingCharacters(const QString& AText) const {
+    std::vector<char32_t> missing;
+    for (const char32_t c : AText.toUcs4()) {
+        if (IsControl(c) || c == 0x2028 || c == 0x2029) continue;
+        if (std::find(missing.begin(), missing.end(), c) != missing.end()) continue;
+        if (IndexOfCharacter(c) < 0) missing.push_back(c);
+    }
+    return missing;
+}
+
+namespace {
+
+// The next shape after AFrom whose name holds the text, round to the start.
+TSearchResult FindByName(const TGlyphFont& AFont, const QString& AText, int AFrom) {
+    TSearchResult result;
+    const int count = AFont.Count();
+    const int from = AFrom >= 0 && AFrom < count ? AFrom : -1;
+    for (int step = 1; step <= count; ++step) {
+        const int i = (from + step) % count;
+        if (AFont.Name(i).contains(AText, Qt::CaseInsensitive)) {
+            result.Index = i;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+TSearchResult FindShape(const TGlyphFont& AFont, const QString& AText, int AFrom) {
+    TSearchResult result;
+    const QList<uint> units = AText.toUcs4();
+    if (units.isEmpty()) return result;
+    const auto notInFont = [](const QString& AWhat) { return AWhat + QStringLiteral(" is not in the font."); };
+    if (units.size() == 1) {
+        // A character, or else a name holding it.
+        const char32_t c = units.front();
+        result.Index = AFont.IndexOfCharacter(c);
+        if (result.Index >= 0) return result;
+        result = FindByName(AFont, AText, AFrom);
+        if (result.Index < 0) result.Message = notInFont(CharacterCode(c) + QLatin1Char(' ') + FromUcs4(c));
+        return result;
+    }
+    const QString text = AText.trimmed();
+    static const QRegularExpression codeForm(QStringLiteral("^[Uu]\\+([0-9A-Fa-f]{1,6})$"));
+    static const QRegularExpression hexForm(QStringLiteral("^0[Xx]([0-9A-Fa-f]{1,8})$"));
+    static const QRegularExpression decimalForm(QStringLiteral("^[0-9]{1,10}$"));
+    if (const auto m = codeForm.match(text); m.hasMatch()) {
+        const char32_t c = m.captured(1).toUInt(nullptr, 16);
+        result.Index = c <= 0x10FFFF ? AFont.IndexOfCharacter(c) : -1;
+        if (result.Index < 0) {
+            const QString shown = c <= 0x10FFFF && c >= 0x20 ? QLatin1Char(' ') + FromUcs4(c) : QString();
+            result.Message = notInFont(CharacterCode(c) + shown);
+        }
+        return result;
+    }
+    const auto m = hexForm.match(text);
+    if (m.hasMatch() || decimalForm.match(text).hasMatch()) {
+        const qulonglong number = m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : text.toULongLong();
+        result.Index = number <= 0xFFFF ? AFont.IndexOfNumber(static_cast<uint16_t>(number)) : -1;
+        if (result.Index < 0)
+            result.Message = notInFont(QStringLiteral("Shape %1 (0x%2)").arg(number).arg(
+                QString::number(number, 16).toUpper()));
+        return result;
+    }
+    result = FindByName(AFont, text, AFrom);
+    if (result.Index < 0) result.Message = QStringLiteral("No shape's name contains \"%1\".").arg(text);
+    return result;
+}
+
+}  // namespace viewer

@@ -1,0 +1,145 @@
+// The font a glyph map shows, read on its own (big fonts included), and
+// what the map says of its shapes: numbers, characters, names, coverage,
+// search, and the shapes drawn as pictures.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Font.h"
+
+namespace viewer {
+
+// How a font's shapes are numbered, and so how their numbers read.
+enum class TNumbering {
+    Shapes,   // decimal and hexadecimal; characters through Windows-1252
+    Unicode,  // U+0416; the number is the character
+    BigFont,  // 0x8140; characters through the font's code page
+};
+
+// One group of the coverage list: a Unicode block, or a row of a big
+// font's codes sharing their first byte.
+struct TCoverageGroup {
+    QString Name;
+    int Present = 0;    // characters (or codes) of the group the font has
+    int Total = 0;      // characters (or codes) the group holds; 0 when unknown
+    int FirstShape = -1;  // list position of the group's first shape
+};
+
+// A shape drawn for the map: its picture, or the message of the error
+// that stopped its drawing.
+struct TGlyphPicture {
+    QImage Image;
+    QString Error;
+};
+
+// A place to draw a shape at: the pixels per shape unit and the canvas
+// pixel at which the shape's start point lies.
+struct TGlyphPlacement {
+    double PixelsPerUnit = 1;
+    int OriginX = 0;
+    int OriginY = 0;
+};
+
+// The bounds of a shape in shape units, as measured without a surface.
+struct TGlyphBounds {
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+    bool Empty = true;
+};
+
+class TGlyphFont {
+public:
+    TGlyphFont();
+    ~TGlyphFont();
+    TGlyphFont(const TGlyphFont&) = delete;
+    TGlyphFont& operator=(const TGlyphFont&) = delete;
+
+    // Reads the file, big fonts included. A failure raises and leaves the
+    // font as it was.
+    void Load(const QString& APath);
+    // Back to no font at all.
+    void Clear();
+    const QString& Path() const { return FPath; }
+    bool Loaded() const { return !FPath.isEmpty(); }
+
+    shxfont::TShxFont& Font() { return *FFont; }
+    const shxfont::TShxFont& Font() const { return *FFont; }
+    TNumbering Numbering() const { return FNumbering; }
+    int Count() const { return FFont->Count(); }
+    uint16_t Number(int AIndex) const { return FFont->GetShape(AIndex)->Number(); }
+
+    // "U+0416", "0x8140", or "65 0x41" for a shapes font.
+    QString NumberText(int AIndex) const;
+    // The character the shape stands for, or 0 when it stands for none
+    // (shape libraries, control characters, codes the code page lacks).
+    char32_t Character(int AIndex) const;
+    QString Name(int AIndex) const;
+    // Number, character and name on one line, for tooltips and the status.
+    QString Description(int AIndex) const;
+
+    // List position of the shape for a character, or -1.
+    int IndexOfCharacter(char32_t AChar) const;
+    int IndexOfNumber(uint16_t ANumber) const { return FFont->GetShapeIndex(ANumber); }
+
+    // The drawing's pixels per shape unit for the whole font, so that the
+    // font's height (Above and Below, or its tallest shape for a shape
+    // library) fills ASize pixels.
+    double PixelsPerUnit(int ASize) const;
+    TGlyphBounds Measure(int AIndex);
+    // Draws the shape on the canvas; the font's bounds then hold the
+    // drawing's box in canvas pixels. Raises what the drawing raises.
+    void Draw(int AIndex, shxfont::TCanvas& ACanvas, const TGlyphPlacement& APlacement, int AWidth, int AHeight);
+    // Where a shape goes in a square cell of ASize pixels: at the font's
+    // scale, centred across, on the font's baseline (or centred both ways
+    // in a shape library).
+    TGlyphPlacement CellPlacement(int AIndex, int ASize);
+    // The shape in a white square of ASize pixels; an error gives its
+    // message and no picture.
+    TGlyphPicture Picture(int AIndex, int ASize);
+    // The shape alone, its font height AHeight pixels, with a margin:
+    // the picture the map copies and saves, as a raster and as SVG.
+    QImage Raster(int AIndex, int AHeight);
+    std::string Svg(int AIndex, int AHeight);
+
+    std::vector<TCoverageGroup> Coverage() const;
+    // The characters of AText that the font has no shape for, each once,
+    // in the order of the text; line breaks and other controls are left out.
+    std::vector<char32_t> MissingCharacters(const QString& AText) const;
+
+private:
+    struct TFramed;
+    TFramed Frame(int AIndex, int AHeight);
+
+    std::unique_ptr<shxfont::TShxFont> FFont;
+    QString FPath;
+    TNumbering FNumbering = TNumbering::Shapes;
+    std::string FCodePage;
+    double FUnitsHigh = 1;  // the font's height in shape units
+    double FUnitsBelow = 0;
+};
+
+// List position of the shape a character stands for in the font, as the
+// glyph map reads its numbers, or -1.
+int ShapeIndexOfCharacter(const shxfont::TShxFont& AFont, char32_t AChar);
+
+// The outcome of a search: the shape found, or -1 and what was not found.
+struct TSearchResult {
+    int Index = -1;
+    QString Message;
+};
+
+// A character, "U+0416" (a character by its code), "0x416" or "1046" (a
+// shape number), or a part of a name, looked for after AFrom and round to
+// the start again.
+TSearchResult FindShape(const TGlyphFont& AFont, const QString& AText, int AFrom = -1);
+
+// "U+0416" for a character.
+QString CharacterCode(char32_t AChar);
+
+}  // namespace viewer

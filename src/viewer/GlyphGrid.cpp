@@ -1,0 +1,147 @@
+#include "GlyphGrid.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace viewer {
+
+namespace {
+
+// The cache holds this many kibibytes of glyph pixels: several screens of
+// the largest cells.
+constexpr int kCacheKib = 48 * 1024;
+
+// Cells smaller than this show the glyph alone, without number and character.
+constexpr int kLabelledCell = 48;
+
+}  // namespace
+
+// ---- TGlyphMapModel ----
+
+TGlyphMapModel::TGlyphMapModel(TGlyphFont& AFont, QObject* AParent) : QAbstractTableModel(AParent), FFont(AFont) {}
+
+void TGlyphMapModel::ResetFont() {
+    beginResetModel();
+    endResetModel();
+}
+
+void TGlyphMapModel::SetColumns(int AColumns) {
+    AColumns = std::max(1, AColumns);
+    if (AColumns == FColumns) return;
+    beginResetModel();
+    FColumns = AColumns;
+    endResetModel();
+}
+
+QModelIndex TGlyphMapModel::IndexOfShape(int AShape) const {
+    if (AShape < 0 || AShape >= FFont.Count()) return {};
+    return index(AShape / FColumns, AShape % FColumns);
+}
+
+int TGlyphMapModel::ShapeAt(const QModelIndex& AIndex) const {
+    if (!AIndex.isValid()) return -1;
+    const long long shape = static_cast<long long>(AIndex.row()) * FColumns + AIndex.column();
+    return shape < FFont.Count() ? static_cast<int>(shape) : -1;
+}
+
+int TGlyphMapModel::rowCount(const QModelIndex& AParent) const {
+    if (AParent.isValid()) return 0;
+    return (FFont.Count() + FColumns - 1) / FColumns;
+}
+
+int TGlyphMapModel::columnCount(const QModelIndex& AParent) const { return AParent.isValid() ? 0 : FColumns; }
+
+QVariant TGlyphMapModel::data(const QModelIndex& AIndex, int ARole) const {
+    const int shape = ShapeAt(AIndex);
+    if (shape < 0) return {};
+    switch (ARole) {
+        case Qt::DisplayRole: return FFont.NumberText(shape);
+        case Qt::ToolTipRole: return FFont.Description(shape);
+        case ShapeIndexRole: return shape;
+        default: return {};
+    }
+}
+
+Qt::ItemFlags TGlyphMapModel::flags(const QModelIndex& AIndex) const {
+    return ShapeAt(AIndex) < 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+// ---- TGlyphCellDelegate ----
+
+TGlyphCellDelegate::TGlyphCellDelegate(TGlyphFont& AFont, QObject* AParent)
+    : QStyledItemDelegate(AParent), FFont(AFont), FCache(kCacheKib) {}
+
+void TGlyphCellDelegate::SetCellSize(int ASize) { FCellSize = ASize; }
+
+const TGlyphPicture& TGlyphCellDelegate::Glyph(int AShape, int ASize) const {
+    const quint64 key = static_cast<quint64>(AShape) << 16 | static_cast<quint64>(ASize);
+    if (const TGlyphPicture* cached = FCache.object(key)) return *cached;
+    auto* picture = new TGlyphPicture(FFont.Picture(AShape, ASize));
+    const qsizetype cost = std::max<qsizetype>(1, picture->Image.sizeInBytes() / 1024);
+    FCache.insert(key, picture, cost);
+    return *FCache.object(key);
+}
+
+void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                               const QModelIndex& AIndex) const {
+    const QVariant shapeData = AIndex.data(TGlyphMapModel::ShapeIndexRole);
+    const int shape = shapeData.isValid() ? shapeData.toInt() : -1;
+    const QRect cell = AOption.rect;
+    APainter->save();
+    APainter->fillRect(cell, QColor(0xF2, 0xF2, 0xF2));
+    if (shape < 0) {
+        APainter->restore();
+        return;
+    }
+    const int size = std::max(8, std::min(cell.width(), cell.height()) - 2);
+    const QRect square(cell.left() + (cell.width() - size) / 2, cell.top() + (cell.height() - size) / 2, size, size);
+    // Drawn at the device's pixels, so that a high-density screen shows
+    // sharp lines; at a ratio of 1 these are the cell's own.
+    const qreal ratio = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
+    const int deviceSize = ratio == 1 ? size : std::clamp(static_cast<int>(std::lround(size * ratio)), 8, 4096);
+    const TGlyphPicture& glyph = Glyph(shape, deviceSize);
+    const bool selected = AOption.state & QStyle::State_Selected;
+    if (!glyph.Image.isNull()) {
+        QImage image = glyph.Image;
+        image.setDevicePixelRatio(static_cast<qreal>(deviceSize) / size);
+        APainter->drawImage(square.topLeft(), image);
+    } else {
+        // The drawing's own message, where the glyph would be.
+        APainter->fillRect(square, QColor(0xFF, 0xF0, 0xF0));
+        QFont small = AOption.font;
+        small.setPixelSize(std::clamp(size / 9, 7, 11));
+        APainter->setFont(small);
+        APainter->setPen(QColor(0xB0, 0x00, 0x00));
+        APainter->drawText(square.adjusted(2, size / 5, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, glyph.Error);
+    }
+    if (size >= kLabelledCell) {
+        QFont small = AOption.font;
+        small.setPixelSize(std::clamp(size / 7, 8, 13));
+        APainter->setFont(small);
+        APainter->setPen(QColor(0x50, 0x50, 0x90));
+        const QRect label = square.adjusted(3, 1, -3, -1);
+        APainter->drawText(label, Qt::AlignLeft | Qt::AlignTop, FFont.NumberText(shape));
+        if (const char32_t c = FFont.Character(shape)) {
+            APainter->setPen(QColor(0x20, 0x70, 0x20));
+            APainter->drawText(label, Qt::AlignRight | Qt::AlignBottom, QString::fromUcs4(&c, 1));
+        }
+    }
+    if (selected) {
+        QPen pen(AOption.palette.color(QPalette::Highlight));
+        pen.setWidth(3);
+        APainter->setPen(pen);
+        APainter->setBrush(Qt::NoBrush);
+        APainter->drawRect(square.adjusted(1, 1, -2, -2));
+    }
+    APainter->restore();
+}
+
+QSize TGlyphCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {FCellSize, FCellSize};
+}
+
+}  // namespace viewer

@@ -1,0 +1,339 @@
+#include "frmGlyphMap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "AtomicFile.h"
+#include "GlyphGrid.h"
+#include "RasterCanvas.h"
+#include "ui_frmGlyphMap.h"
+
+#ifdef VELLUMARK_HAVE_SHEET
+#include "Sheet.h"
+#endif
+
+namespace viewer {
+
+namespace {
+
+// The font height of a glyph copied or saved, in pixels.
+constexpr int kPictureHeight = 256;
+
+QString Characters(const std::vector<char32_t>& AChars) {
+    QStringList parts;
+    for (const char32_t c : AChars) parts.append(QString::fromUcs4(&c, 1) + QLatin1Char(' ') + CharacterCode(c));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString FileName(const QString& APath) { return QFileInfo(APath).fileName(); }
+
+}  // namespace
+
+TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AParent)
+    : QWidget(AParent, Qt::Window), ui(std::make_unique<Ui::TfrmGlyphMap>()), FDialogs(std::move(ADialogs)) {
+    if (!FDialogs) FDialogs = std::make_shared<TQtDialogs>();
+    ui->setupUi(this);
+    FModel = new TGlyphMapModel(FGlyphs, this);
+    FDelegate = new TGlyphCellDelegate(FGlyphs, this);
+    QTableView* grid = ui->grdGlyphs;
+    grid->setModel(FModel);
+    grid->setItemDelegate(FDelegate);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->setWordWrap(false);
+    grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
+    SetCellSize(ui->sldZoom->value());
+    if (!CanExportSheet()) {
+        delete ui->btnExportSheet;
+        ui->btnExportSheet = nullptr;
+    } else {
+        connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
+    }
+    // The grid's context menu: the commands on the glyph under the mouse.
+    const auto command = [this, grid](const char* AName, const QString& AText, auto AStep) {
+        auto* action = new QAction(AText, grid);
+        action->setObjectName(QString::fromLatin1(AName));
+        connect(action, &QAction::triggered, this, [this, AStep] { Guarded([this, AStep] { AStep(this); }); });
+        grid->addAction(action);
+    };
+    command("actShowLarge", QStringLiteral("Show large"), [](TfrmGlyphMap* AMap) { AMap->ShowLarge(AMap->SelectedShape()); });
+    command("actCopyGlyph", QStringLiteral("Copy as SVG and PNG"), [](TfrmGlyphMap* AMap) { AMap->CopyGlyph(); });
+    command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
+    if (CanExportSheet())
+        command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ui->sldZoom, &QSlider::valueChanged, this, [this](int AValue) { SetCellSize(AValue); });
+    connect(ui->edSearch, &QLineEdit::textEdited, this, [this] { Search(false); });
+    connect(ui->edSearch, &QLineEdit::returnPressed, this, [this] { Search(true); });
+    connect(ui->edCheckText, &QLineEdit::textChanged, this, [this] { CheckText(); });
+    connect(ui->btnCopy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyGlyph(); }); });
+    connect(ui->btnSaveGlyph, &QPushButton::clicked, this, [this] { Guarded([this] { SaveGlyph(); }); });
+    connect(grid, &QTableView::clicked, this, &TfrmGlyphMap::GridClicked);
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+        if (const int shape = FModel->ShapeAt(AIndex); shape >= 0) ShowLarge(shape);
+    });
+    connect(ui->lstCoverage, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
+        SelectShape(AItem->data(Qt::UserRole).toInt());
+    });
+    ShowFont(QString());
+}
+
+TfrmGlyphMap::~TfrmGlyphMap() = default;
+
+template <class TStep>
+void TfrmGlyphMap::Guarded(TStep&& AStep) {
+    try {
+        AStep();
+    } catch (const std::exception& error) {
+        FDialogs->ShowError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmGlyphMap::ShowFont(const QString& APath) {
+    bool read = true;
+    QString status;
+    if (APath.isEmpty()) {
+        FGlyphs.Clear();
+    } else {
+        try {
+            FGlyphs.Load(APath);
+            status = QStringLiteral("%1 shapes").arg(FGlyphs.Count());
+        } catch (const std::exception& error) {
+            FGlyphs.Clear();
+            status = QStringLiteral("%1: %2").arg(FileName(APath), QString::fromUtf8(error.what()));
+            read = false;
+        }
+    }
+    FDelegate->ClearCache();
+    FModel->ResetFont();
+    ui->lblStatus->setText(status);
+    setWindowTitle(APath.isEmpty() ? QStringLiteral("Glyph map")
+                                   : QStringLiteral("Glyph map - %1").arg(QFileInfo(APath).fileName()));
+    ui->imLarge->setPixmap(QPixmap());
+    ui->imLarge->setText(QStringLiteral("Double-click a glyph to see it large."));
+    ui->lblLarge->clear();
+    FillCoverage();
+    CheckText();
+    ui->grdGlyphs->scrollToTop();
+    return read;
+}
+
+int TfrmGlyphMap::SelectedShape() const { return FModel->ShapeAt(ui->grdGlyphs->currentIndex()); }
+
+void TfrmGlyphMap::SelectShape(int AShape) {
+    const QModelIndex index = FModel->IndexOfShape(AShape);
+    if (!index.isValid()) return;
+    ui->grdGlyphs->setCurrentIndex(index);
+    ui->grdGlyphs->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    ui->lblStatus->setText(FGlyphs.Description(AShape));
+}
+
+int TfrmGlyphMap::CellSize() const { return FDelegate->CellSize(); }
+
+int TfrmGlyphMap::CachedGlyphs() const { return FDelegate->CachedCount(); }
+
+void TfrmGlyphMap::SetCellSize(int ASize) {
+    ASize = std::clamp(ASize, ui->sldZoom->minimum(), ui->sldZoom->maximum());
+    if (ui->sldZoom->value() != ASize) {
+        ui->sldZoom->setValue(ASize);  // comes back here through its signal
+        return;
+    }
+    const int shape = SelectedShape();
+    FDelegate->SetCellSize(ASize);
+    ui->grdGlyphs->horizontalHeader()->setDefaultSectionSize(ASize);
+    ui->grdGlyphs->verticalHeader()->setDefaultSectionSize(ASize);
+    LayOut();
+    if (shape >= 0) SelectShape(shape);
+}
+
+// As many columns as the grid's width holds whole cells.
+void TfrmGlyphMap::LayOut() {
+    const int columns = std::max(1, ui->grdGlyphs->viewport()->width() / std::max(1, CellSize()));
+    if (columns == FModel->Columns()) return;
+    const int shape = SelectedShape();
+    FModel->SetColumns(columns);
+    if (shape >= 0) SelectShape(shape);
+}
+
+bool TfrmGlyphMap::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == ui->grdGlyphs->viewport()) {
+        if (AEvent->type() == QEvent::Resize) LayOut();
+        if (AEvent->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(AEvent);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                const int steps = wheel->angleDelta().y() / 120;
+                if (steps != 0) SetCellSize(static_cast<int>(std::lround(CellSize() * std::pow(1.2, steps))));
+                return true;
+            }
+        }
+    }
+    if (AWatched == ui->grdGlyphs && AEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(AEvent)->matches(QKeySequence::Copy)) {
+        Guarded([this] { CopyGlyph(); });
+        return true;
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TfrmGlyphMap::FillCoverage() {
+    ui->lstCoverage->clear();
+    for (const TCoverageGroup& group : FGlyphs.Coverage()) {
+        const QString counts = group.Total > 0 ? QStringLiteral("%1 / %2").arg(group.Present).arg(group.Total)
+                                               : QString::number(group.Present);
+        auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(group.Name, counts), ui->lstCoverage);
+        item->setData(Qt::UserRole, group.FirstShape);
+    }
+}
+
+// Typing searches from the start; Enter goes on to the next match.
+void TfrmGlyphMap::Search(bool ANext) {
+    if (ui->edSearch->text().isEmpty()) return;
+    const TSearchResult found = FindShape(FGlyphs, ui->edSearch->text(), ANext ? SelectedShape() : -1);
+    if (found.Index >= 0)
+        SelectShape(found.Index);
+    else
+        ui->lblStatus->setText(found.Message);
+}
+
+void TfrmGlyphMap::CheckText() {
+    const QString text = ui->edCheckText->text();
+    if (text.isEmpty() || !FGlyphs.Loaded()) {
+        ui->lblMissing->clear();
+        return;
+    }
+    const std::vector<char32_t> missing = FGlyphs.MissingCharacters(text);
+    ui->lblMissing->setText(missing.empty() ? QStringLiteral("The font has every character of the text.")
+                                            : QStringLiteral("Missing: %1").arg(Characters(missing)));
+}
+
+void TfrmGlyphMap::GridClicked(const QModelIndex& AIndex) {
+    const int shape = FModel->ShapeAt(AIndex);
+    if (shape < 0) return;
+    ui->lblStatus->setText(FGlyphs.Description(shape));
+    emit ShapePicked(FGlyphs.Path(), FGlyphs.Number(shape));
+}
+
+void TfrmGlyphMap::ShowLarge(int AShape) {
+    if (AShape < 0 || AShape >= FGlyphs.Count()) return;
+    const int size = std::min(ui->imLarge->width(), ui->imLarge->height()) - 4;
+    QString info = FGlyphs.Description(AShape);
+    try {
+        shxfont::TRasterBitmap bitmap(size, size);
+        const TGlyphPlacement placement = FGlyphs.CellPlacement(AShape, size);
+        FGlyphs.Draw(AShape, bitmap, placement, size, size);
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        FGlyphs.Font().GetBounds(xmin, xmax, ymin, ymax);
+        QImage image(reinterpret_cast<const uchar*>(bitmap.Pixels()), size, size, size * 4, QImage::Format_RGB32);
+        image = image.copy();
+        if (xmin <= xmax && ymin <= ymax) {
+            // The drawing's bounds, dotted red, as the preview shows them,
+            // under the glyph's own black lines.
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_Darken);
+            QPen pen(QColor(0xFF, 0, 0));
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.drawRect(QRectF(placement.OriginX + xmin, placement.OriginY - ymax, xmax - xmin, ymax - ymin));
+            const TGlyphBounds units = FGlyphs.Measure(AShape);
+            info += QStringLiteral("\nBounds in shape units: x %1 to %2, y %3 to %4")
+                        .arg(units.Xmin, 0, 'g', 6)
+                        .arg(units.Xmax, 0, 'g', 6)
+                        .arg(units.Ymin, 0, 'g', 6)
+                        .arg(units.Ymax, 0, 'g', 6);
+        } else {
+            info += QStringLiteral("\nThe shape draws nothing.");
+        }
+        ui->imLarge->setPixmap(QPixmap::fromImage(image));
+    } catch (const std::exception& error) {
+        ui->imLarge->setPixmap(QPixmap());
+        ui->imLarge->setText(QString::fromUtf8(error.what()));
+    }
+    ui->lblLarge->setText(info);
+}
+
+void TfrmGlyphMap::CopyGlyph() {
+    const int shape = SelectedShape();
+    if (shape < 0) return;
+    const std::string svg = FGlyphs.Svg(shape, kPictureHeight);
+    const QImage image = FGlyphs.Raster(shape, kPictureHeight);
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(svg));
+    data->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(data);
+    ui->lblStatus->setText(QStringLiteral("Copied %1 as SVG and PNG.").arg(FGlyphs.NumberText(shape)));
+}
+
+QString TfrmGlyphMap::PictureBaseName(int AShape) const {
+    const QString font = QFileInfo(FGlyphs.Path()).completeBaseName();
+    return QStringLiteral("%1-%2").arg(font).arg(FGlyphs.Number(AShape), 4, 16, QLatin1Char('0'));
+}
+
+void TfrmGlyphMap::SaveGlyph() {
+    const int shape = SelectedShape();
+    if (shape < 0) return;
+    TSaveFileRequest request;
+    request.Filter = QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)");
+    request.DefaultSuffix = QStringLiteral("svg");
+    request.Directory = QFileInfo(FGlyphs.Path()).absolutePath();
+    request.FileName = PictureBaseName(shape) + QStringLiteral(".svg");
+    const std::optional<QString> chosen = FDialogs->SelectSaveFile(this, request);
+    if (!chosen) return;
+    std::string bytes;
+    if (chosen->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        FGlyphs.Raster(shape, kPictureHeight).save(&buffer, "PNG");
+        bytes = png.toStdString();
+    } else {
+        bytes = FGlyphs.Svg(shape, kPictureHeight);
+    }
+    shxfont::WriteFileAtomically(QFile::encodeName(*chosen).toStdString(), bytes);
+    ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));
+}
+
+bool TfrmGlyphMap::CanExportSheet() {
+#ifdef VELLUMARK_HAVE_SHEET
+    return true;
+#else
+    return false;
+#endif
+}
+
+void TfrmGlyphMap::ExportSheet() {
+#ifdef VELLUMARK_HAVE_SHEET
+    if (!FGlyphs.Loaded()) return;
+    TSaveFileRequest request;
+    request.Filter = QStringLiteral("PDF document (*.pdf);;SVG picture (*.svg);;PNG picture (*.png)");
+    request.DefaultSuffix = QStringLiteral("pdf");
+    request.Directory = QFileInfo(FGlyphs.Path()).absolutePath();
+    request.FileName = QFileInfo(FGlyphs.Path()).completeBaseName() + QStringLiteral(".pdf");
+    const std::optional<QString> chosen = FDialogs->SelectSaveFile(this, request);
+    if (!chosen) return;
+    output::TSheetOptions options;
+    output::WriteSheet(FGlyphs.Font(), QFile::encodeName(*chosen).toStdString(), options);
+    ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));
+#endif
+}
+
+}  // namespace viewer
