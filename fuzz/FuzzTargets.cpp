@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Canvas.h"
+#include "CodePage.h"
 #include "Errors.h"
 #include "Font.h"
 #include "RasterCanvas.h"
@@ -216,6 +217,52 @@ void FuzzShpReader(const uint8_t* AData, size_t ASize) {
     }
 }
 
+void FuzzBigText(const uint8_t* AData, size_t ASize) {
+    static const char* const kCodePages[] = {"", "CP932", "CP936", "CP949", "CP950", "JOHAB"};
+    static const std::vector<shxfont::TEscapeRange> kRanges[] = {
+        {}, {{0x81, 0x9F}, {0xE0, 0xFC}}, {{0xA1, 0xFE}}, {{0x81, 0xFE}}, {{0x00, 0xFF}}, {{0x7E, 0x7E}}};
+    if (ASize < 2) return;
+    const std::string codePage = kCodePages[AData[0] % std::size(kCodePages)];
+    const std::vector<shxfont::TEscapeRange>& ranges = kRanges[AData[1] % std::size(kRanges)];
+    std::u16string text;
+    for (size_t i = 2; i + 1 < ASize; i += 2) text += static_cast<char16_t>(AData[i] | AData[i + 1] << 8);
+    for (const shxfont::TTextCode& code : shxfont::TextToCodes(text, codePage, ranges)) {
+        Require(code.Bytes <= 2, "a code of more than two bytes");
+        Require(code.Bytes != 1 || code.Code <= 0xFF, "a one-byte code above FFh");
+        Require(code.Bytes != 0 || code.Code == 0, "a code for a character outside the code page");
+        Require(code.Char <= 0x10FFFF, "a character beyond Unicode");
+    }
+    // The big font has codes 8140h and 41h and a '?'; the primary has 'B'.
+    static shxfont::TShxFont* big = [&] {
+        auto* font = new shxfont::TShxFont;
+        const uint8_t record[] = {10, 2, 0, 0};
+        font->SetBigFontHeader({{0x81, 0x9F}, {0xE0, 0xFC}}, 7, record, sizeof record);
+        const uint8_t glyph[] = {1, 0x44, 2, 0x80, 0};
+        for (uint16_t number : {0x8140, 0x41, 0x3F}) {
+            auto shape = std::make_unique<shxfont::TShxShape>(font, number, static_cast<uint16_t>(sizeof glyph + 1));
+            shape->SetGlyphBytes(glyph, sizeof glyph);
+            font->Add(std::move(shape));
+        }
+        return font;
+    }();
+    static shxfont::TShxFont* primary = [&] {
+        auto* font = new shxfont::TShxFont;
+        font->SetFontKind(shxfont::fkShpFont);
+        const uint8_t glyph[] = {1, 0x24, 2, 0x30, 0};
+        auto shape = std::make_unique<shxfont::TShxShape>(font, uint16_t('B'), static_cast<uint16_t>(sizeof glyph + 1));
+        shape->SetGlyphBytes(glyph, sizeof glyph);
+        font->Add(std::move(shape));
+        return font;
+    }();
+    try {
+        big->DrawBigFontText(nullptr, primary, text, 0, 0, {}, codePage);
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        big->GetBounds(xmin, xmax, ymin, ymax);
+        for (double value : {xmin, xmax, ymin, ymax}) RequireFinite(value, "a bound of the text");
+    } catch (const shxfont::EShxError&) {
+    }
+}
+
 bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
     struct TTarget {
         const char* Name;
@@ -226,6 +273,7 @@ bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
         {"draw", FuzzDraw},
         {"definition", FuzzDefinition},
         {"shpreader", FuzzShpReader},
+        {"bigtext", FuzzBigText},
     };
     for (const TTarget& target : kTargets)
         if (AName == target.Name) {

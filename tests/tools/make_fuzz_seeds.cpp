@@ -69,6 +69,14 @@ int main(int argc, char** argv) {
           "; a hand-written source\r\n*UNIFONT,6,Hand\r\n8,2,0,0,0,0\r\n"
           "*65,12,uca\r\n2,14,8,(-2,-3),1,024,10,(1,-043),0\r\n"
           "*00042,9,\n7,041,12,(5,5,127),13,(1,1,-128),(0,0),0\n*10,5,lf\r\n2,8,(0,-10),0\r\n");
+    // Text for big fonts: a code page byte, a range byte, UTF-16 text.
+    const std::u16string texts[] = {u"AＡ亜中한 Ωμ", u"\\M+5D6D0\\M+1889F\\U+4E2D\\M+9", u"\\U+D800\\U+12\\", u"\xD800\xDC00\xDBFF"};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        for (uint8_t codePage = 0; codePage < 6; ++codePage) {
+            std::string bytes{static_cast<char>(codePage), static_cast<char>(i + codePage)};
+            for (char16_t unit : texts[i]) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            Write(out / "bigtext", std::to_string(i) + "-" + std::to_string(codePage), bytes);
+        }
     // The drawing and definition targets take three settings bytes first:
     // smoothness, text height, line budget.
     for (const auto& entry : fs::directory_iterator(reader, ec)) {
