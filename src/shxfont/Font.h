@@ -147,6 +147,17 @@ private:
     class TMeasuredPen;
     void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
     void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
+    class TArcAnchor;
+    // ---- big fonts (BigFontWalk.cpp) ----
+    // Walks the code bytes up to the first end code or the record's end.
+    void WalkBigFont(TCanvas* ACanvas);
+    // Code 7: ANumber is the code's bytes after the 7, ALength the code's
+    // length (2, 4, or 8 for a primitive of an extended font).
+    void DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int ALength);
+    void DrawPrimitive(TCanvas* ACanvas, TShxShape& APrimitive, const uint8_t* ABox);
+    // Takes over the pen, scale, stretch and bounds of the shape whose
+    // walk goes on in this one, or back from it.
+    void ShareState(const TShxShape& AFrom);
     void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7
     void CheckEnd(uint16_t ACursor) const;
     [[noreturn]] void RaiseUnexpectedCode(int APosition) const;
@@ -177,6 +188,14 @@ private:
     double FYmax = 0;
     bool FVert = false;
     uint16_t FGlyphHighIndex = 0;
+    // A big font's primitive draws into its box stretched by these; they
+    // are 1 everywhere else. An arc drawn stretched maps its points from
+    // its start point (FArcX, FArcY).
+    double FStretchX = 1;
+    double FStretchY = 1;
+    bool FArcStretched = false;
+    double FArcX = 0;
+    double FArcY = 0;
 
 protected:
     TGlyphBytes FGlyph;
@@ -363,6 +382,10 @@ private:
     // the X at which the character or text drawing in progress started.
     int FSubshapeDepth = 0;
     double FTextStartX = 0;
+    // A big-font glyph's positions lie above this many on the stack: its
+    // pops never reach below, and what it leaves is dropped at its end.
+    int FStackBase = 0;
+    class TGlyphStack;
     // What a drawing may still do: every code executed and every point
     // plotted costs one, subshapes included, so that no file can make one
     // drawing run unbounded (a subshape called many times from shapes

@@ -66,6 +66,25 @@ struct TDepthGuard {
 
 }  // namespace
 
+// A big-font glyph's positions: what it pushes lies above the base, its
+// pops stop there, and what it leaves is dropped when it ends.
+class TShxFont::TGlyphStack {
+public:
+    explicit TGlyphStack(TShxFont& AFont) : FFont(AFont), FSavedBase(AFont.FStackBase) {
+        AFont.FStackBase = PositionStack().Count();
+    }
+    ~TGlyphStack() {
+        while (PositionStack().Count() > FFont.FStackBase) PositionStack().Pop();
+        FFont.FStackBase = FSavedBase;
+    }
+    TGlyphStack(const TGlyphStack&) = delete;
+    TGlyphStack& operator=(const TGlyphStack&) = delete;
+
+private:
+    TShxFont& FFont;
+    const int FSavedBase;
+};
+
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
 inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
@@ -212,8 +231,11 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     FPenDown = false;
     PlotPoint(ACanvas);
     FPenDown = true;
-    // No code bytes at all draws like a lone end byte.
-    if (!FGlyph.empty()) {
+    if (FFont->FFontKind == fkBigFont) {
+        FStretchX = FStretchY = 1;
+        const TShxFont::TGlyphStack stack(*FFont);
+        WalkBigFont(ACanvas);
+    } else if (!FGlyph.empty()) {  // no code bytes at all draws like a lone end byte
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
         uint16_t cursor = 0;
         if (!ACanvas) MeasureCodes(cursor);
@@ -244,7 +266,31 @@ void TShxShape::RaiseUnexpectedCode(int APosition) const {
     RaiseError(msg::UnexpectedSpecialCode, APosition, FGlyph[static_cast<size_t>(APosition)], FGlyphHighIndex);
 }
 
+// An arc of a stretched primitive: its points, computed as if unstretched,
+// are stretched away from the arc's start.
+class TShxShape::TArcAnchor {
+public:
+    explicit TArcAnchor(TShxShape& AShape) : FShape(AShape) {
+        if (AShape.FStretchX == 1 && AShape.FStretchY == 1) return;
+        AShape.FArcStretched = true;
+        AShape.FArcX = AShape.FX;
+        AShape.FArcY = AShape.FY;
+    }
+    ~TArcAnchor() { FShape.FArcStretched = false; }
+    TArcAnchor(const TArcAnchor&) = delete;
+    TArcAnchor& operator=(const TArcAnchor&) = delete;
+
+    static void Stretch(const TShxShape& AShape, double& AX, double& AY) {
+        AX = fp::Store(AShape.FArcX + static_cast<long double>(AX - AShape.FArcX) * AShape.FStretchX);
+        AY = fp::Store(AShape.FArcY + static_cast<long double>(AY - AShape.FArcY) * AShape.FStretchY);
+    }
+
+private:
+    TShxShape& FShape;
+};
+
 void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
+    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
     FX = AX;
     FY = AY;
     PlotPoint(ACanvas);
@@ -269,6 +315,7 @@ inline void TShxShape::Displace(TCanvas* ACanvas, double ADx, double ADy) {
 }
 
 void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
+    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
     const bool penDown = FPenDown;
     FPenDown = false;
     FX = AX;
@@ -279,7 +326,7 @@ void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
 
 void TShxShape::DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection) {
     const double* step = kDirections[ADirection & 15];
-    Displace(ACanvas, ALength * step[0], ALength * step[1]);
+    Displace(ACanvas, ALength * step[0] * FStretchX, ALength * step[1] * FStretchY);
 }
 
 void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
@@ -307,7 +354,7 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
     }
     if (SkipVerticalOnly()) return;
     switch (code) {
-        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]), Signed(b[i + 2])); return;  // 8, dx, dy
+        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]) * FStretchX, Signed(b[i + 2]) * FStretchY); return;  // 8, dx, dy
         case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
@@ -324,11 +371,21 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
         case scSubshape:  // 7, number; in a Unicode font high byte, low byte
             DrawSubshape(ACanvas, args == 2 ? static_cast<uint16_t>(b[i + 1] << 8 | b[i + 2]) : b[i + 1]);
             return;
-        case scOctantArc: DrawOctantArc(ACanvas, b[i + 1], b[i + 2]); return;  // 10, radius, octant byte
-        case scFractionalArc:  // 11, start offset, end offset, radius high, radius low, octant byte
+        case scOctantArc: {  // 10, radius, octant byte
+            const TArcAnchor anchor(*this);
+            DrawOctantArc(ACanvas, b[i + 1], b[i + 2]);
+            return;
+        }
+        case scFractionalArc: {  // 11, start offset, end offset, radius high, radius low, octant byte
+            const TArcAnchor anchor(*this);
             DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]);
             return;
-        case scBulgeArc: DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]); return;  // 12, dx, dy, bulge
+        }
+        case scBulgeArc: {  // 12, dx, dy, bulge
+            const TArcAnchor anchor(*this);
+            DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]);
+            return;
+        }
         default: return;
     }
 }
@@ -345,7 +402,7 @@ void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
             FVert = false;
             return;
         }
-        if (!skip) Displace(ACanvas, Signed(b[j - 1]), Signed(b[j]));
+        if (!skip) Displace(ACanvas, Signed(b[j - 1]) * FStretchX, Signed(b[j]) * FStretchY);
     }
 }
 
@@ -381,7 +438,10 @@ void TShxShape::WalkBulges(TCanvas* ACanvas, uint16_t& AIndex) {
             FVert = false;
             return;
         }
-        if (!skip) DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
+        if (!skip) {
+            const TArcAnchor anchor(*this);
+            DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
+        }
     }
 }
 
