@@ -396,3 +396,57 @@ TEST(Samples, BigFontAndPrimaryFontDrawTheSampleText) {
     ASSERT_EQ(rendered.ExitCode, 0) << rendered.Err;
     EXPECT_EQ(testsupport::ReadFileBytes(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
+
+// The squared signs end one advance on, their primitives where they
+// started; all ink stays in the cell above the baseline.
+TEST(Samples, ExtendedFontSignsAreTheirPrimitivesInBoxes) {
+    const auto font = LoadBigSample("hershey-extfont.shx");
+    for (int i = 0; i < font->Count(); ++i) {
+        const uint16_t number = font->Shapes(i)->Number();
+        SCOPED_TRACE(number);
+        double x = 0, y = 0;
+        ASSERT_NO_THROW(font->MeasureShape(i, x, y));
+        const bool primitive = number >= 0xFD00;
+        EXPECT_EQ(x, primitive ? 0.0 : 32.0);
+        EXPECT_EQ(y, 0.0);
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        font->GetBounds(xmin, xmax, ymin, ymax);
+        EXPECT_GE(xmin, 0.0);
+        EXPECT_LE(xmax, primitive ? 28.0 : 32.0);
+        EXPECT_GE(ymin, 0.0);
+        EXPECT_LE(ymax, 28.0);
+    }
+    // The m of ㎜ stands on the letters' baseline, 7 units up, and reaches
+    // its x-height, 14 units more; the raised 2 of ㎡ goes up to the top.
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    font->DrawBigFontText(nullptr, nullptr, u"㎜", 0, 0, {});
+    font->GetBounds(xmin, xmax, ymin, ymax);
+    EXPECT_EQ(ymax, 21.0);
+    font->DrawBigFontText(nullptr, nullptr, u"㎡", 0, 0, {});
+    font->GetBounds(xmin, xmax, ymin, ymax);
+    EXPECT_GT(ymax, 26.0);
+}
+
+TEST(Samples, BigFontShapesDrawOnABitmap) {
+    const TMapInfo mapping{400, 300, 400, -300, 150, 150};
+    for (const char* file : {"hershey-bigfont.shx", "hershey-extfont.shx"}) {
+        SCOPED_TRACE(file);
+        const auto font = LoadBigSample(file);
+        font->SetTextHeight(10.0);
+        for (int i = 0; i < font->Count(); ++i) {
+            const uint16_t number = font->Shapes(i)->Number();
+            SCOPED_TRACE(number);
+            TRasterBitmap bitmap(400, 300);
+            ASSERT_NO_THROW(font->DrawChar(&bitmap, number, 0, 0, mapping));
+            const uint32_t* pixels = bitmap.Pixels();
+            const bool inked = std::any_of(pixels, pixels + 400 * 300, [](uint32_t p) { return p != 0xFFFFFFFFu; });
+            EXPECT_EQ(inked, number != 10 && number != 0x8140);
+        }
+        const auto measured = RunTool(VELLUMARK_CLI, {"measure", "--big-fonts", Sample(file)});
+        EXPECT_EQ(measured.ExitCode, 0) << measured.Err;
+        EXPECT_EQ(std::count(measured.Out.begin(), measured.Out.end(), '\n'), font->Count());
+        const auto checked = RunTool(VELLUMARK_CLI, {"check", "--big-fonts", Sample(file)});
+        EXPECT_EQ(checked.ExitCode, 0) << checked.Err;
+        EXPECT_NE(checked.Out.find(", 0 failures, "), std::string::npos) << checked.Out;
+    }
+}
