@@ -73,7 +73,7 @@ void TShxShape::DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int 
     const int index = font.GetShapeIndex(number);
     // Real fonts call numbers only the primary font of their text holds
     // (the digits of a fractions font): alone, the glyph draws without them.
-    if (index < 0) return;
+    if (index < 0) return DrawPairedSubshape(ACanvas, number);
     TShxShape& subshape = *font.GetShape(index);
     if (font.FSubshapeDepth >= kMaxBigFontDepth) RaiseError(msg::SubshapeNestingTooDeep, number, kMaxBigFontDepth);
     const TDepthLevel level(font.FSubshapeDepth);

@@ -155,6 +155,9 @@ private:
     // length (2, 4, or 8 for a primitive of an extended font).
     void DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int ALength);
     void DrawPrimitive(TCanvas* ACanvas, TShxShape& APrimitive, const uint8_t* ABox);
+    // Code 7 with a number the big font lacks: the shape of the primary
+    // font of the text in progress, if any (TextDrawing.cpp).
+    void DrawPairedSubshape(TCanvas* ACanvas, uint16_t ANumber);
     // Takes over the pen, scale, stretch and bounds of the shape whose
     // walk goes on in this one, or back from it.
     void ShareState(const TShxShape& AFrom);
@@ -319,6 +322,11 @@ public:
     // The same in the code page CodePageOfFont gives for this font.
     void DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX, int32_t AY,
                          TMapInfo AMapInfo);
+    // Whether a big font's code 7 may call a number it lacks from the
+    // primary font of DrawBigFontText (fraction fonts call the primary's
+    // digits); on unless turned off.
+    bool SubshapesFromPrimary() const { return FSubshapesFromPrimary; }
+    void SetSubshapesFromPrimary(bool AValue) { FSubshapesFromPrimary = AValue; }
     TCanvas* Canvas() const { return FCanvas; }
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
@@ -386,6 +394,9 @@ private:
     // pops never reach below, and what it leaves is dropped at its end.
     int FStackBase = 0;
     class TGlyphStack;
+    // The primary font of the big-font text drawing in progress, or nil.
+    TShxFont* FPairedFont = nullptr;
+    bool FSubshapesFromPrimary = true;
     // What a drawing may still do: every code executed and every point
     // plotted costs one, subshapes included, so that no file can make one
     // drawing run unbounded (a subshape called many times from shapes
