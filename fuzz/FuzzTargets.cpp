@@ -232,15 +232,17 @@ void FuzzBigText(const uint8_t* AData, size_t ASize) {
         Require(code.Bytes != 0 || code.Code == 0, "a code for a character outside the code page");
         Require(code.Char <= 0x10FFFF, "a character beyond Unicode");
     }
-    // The big font has codes 8140h and 41h and a '?'; the primary has 'B'.
+    // The big font has codes 8140h and 41h (which calls the primary's 'B')
+    // and a '?'; the primary has 'B'.
     static shxfont::TShxFont* big = [&] {
         auto* font = new shxfont::TShxFont;
         const uint8_t record[] = {10, 2, 0, 0};
         font->SetBigFontHeader({{0x81, 0x9F}, {0xE0, 0xFC}}, 7, record, sizeof record);
-        const uint8_t glyph[] = {1, 0x44, 2, 0x80, 0};
+        const std::vector<uint8_t> glyph = {1, 0x44, 2, 0x80, 0}, calling = {7, 'B', 0x10, 0};
         for (uint16_t number : {0x8140, 0x41, 0x3F}) {
-            auto shape = std::make_unique<shxfont::TShxShape>(font, number, static_cast<uint16_t>(sizeof glyph + 1));
-            shape->SetGlyphBytes(glyph, sizeof glyph);
+            const std::vector<uint8_t>& code = number == 0x41 ? calling : glyph;
+            auto shape = std::make_unique<shxfont::TShxShape>(font, number, static_cast<uint16_t>(code.size() + 1));
+            shape->SetGlyphBytes(code.data(), code.size());
             font->Add(std::move(shape));
         }
         return font;
