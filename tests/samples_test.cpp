@@ -246,21 +246,30 @@ TEST(Samples, EveryShapeMeasures) {
     }
 }
 
-TEST(Samples, EveryShapeDrawsOnABitmap) {
+namespace {
+
+// Every shape of the font drawn alone at 10 mm leaves ink on a bitmap,
+// except the blank one and the line feed.
+void ExpectEveryShapeInks(TShxFont& AFont, uint16_t ABlank) {
     const TMapInfo mapping{400, 300, 400, -300, 150, 150};
+    AFont.SetTextHeight(10.0);
+    for (int i = 0; i < AFont.Count(); ++i) {
+        const uint16_t number = AFont.Shapes(i)->Number();
+        SCOPED_TRACE(number);
+        TRasterBitmap bitmap(400, 300);
+        ASSERT_NO_THROW(AFont.DrawChar(&bitmap, number, 0, 0, mapping));
+        const uint32_t* pixels = bitmap.Pixels();
+        const bool inked = std::any_of(pixels, pixels + 400 * 300, [](uint32_t p) { return p != 0xFFFFFFFFu; });
+        EXPECT_EQ(inked, number != 10 && number != ABlank);
+    }
+}
+
+}  // namespace
+
+TEST(Samples, EveryShapeDrawsOnABitmap) {
     for (const TSampleCase& c : kSampleCases) {
         SCOPED_TRACE(c.File);
-        const auto font = LoadSample(c.File);
-        font->SetTextHeight(10.0);
-        for (int i = 0; i < font->Count(); ++i) {
-            const uint16_t number = font->Shapes(i)->Number();
-            SCOPED_TRACE(number);
-            TRasterBitmap bitmap(400, 300);
-            ASSERT_NO_THROW(font->DrawChar(&bitmap, number, 0, 0, mapping));
-            const uint32_t* pixels = bitmap.Pixels();
-            const bool inked = std::any_of(pixels, pixels + 400 * 300, [](uint32_t p) { return p != 0xFFFFFFFFu; });
-            EXPECT_EQ(inked, number != 10 && number != 32);
-        }
+        ExpectEveryShapeInks(*LoadSample(c.File), 32);
     }
 }
 
@@ -428,20 +437,10 @@ TEST(Samples, ExtendedFontSignsAreTheirPrimitivesInBoxes) {
 }
 
 TEST(Samples, BigFontShapesDrawOnABitmap) {
-    const TMapInfo mapping{400, 300, 400, -300, 150, 150};
     for (const char* file : {"hershey-bigfont.shx", "hershey-extfont.shx"}) {
         SCOPED_TRACE(file);
         const auto font = LoadBigSample(file);
-        font->SetTextHeight(10.0);
-        for (int i = 0; i < font->Count(); ++i) {
-            const uint16_t number = font->Shapes(i)->Number();
-            SCOPED_TRACE(number);
-            TRasterBitmap bitmap(400, 300);
-            ASSERT_NO_THROW(font->DrawChar(&bitmap, number, 0, 0, mapping));
-            const uint32_t* pixels = bitmap.Pixels();
-            const bool inked = std::any_of(pixels, pixels + 400 * 300, [](uint32_t p) { return p != 0xFFFFFFFFu; });
-            EXPECT_EQ(inked, number != 10 && number != 0x8140);
-        }
+        ExpectEveryShapeInks(*font, 0x8140);  // the ideographic space
         const auto measured = RunTool(VELLUMARK_CLI, {"measure", "--big-fonts", Sample(file)});
         EXPECT_EQ(measured.ExitCode, 0) << measured.Err;
         EXPECT_EQ(std::count(measured.Out.begin(), measured.Out.end(), '\n'), font->Count());
