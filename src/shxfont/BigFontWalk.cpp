@@ -36,8 +36,11 @@ void TShxShape::WalkBigFont(TCanvas* ACanvas) {
     // Every byte of the record may be an argument: no end code need follow.
     FGlyphHighIndex = static_cast<uint16_t>(size);
     FVert = false;
+    // Measuring takes the common codes in registers, unstretched.
+    const bool measure = !ACanvas && FStretchX == 1 && FStretchY == 1;
     int i = 0;
     while (i < size) {
+        if (measure && (i = MeasureBigFontCodes(i, size)) >= size) return;
         const uint8_t code = b[i];
         if (code == scEnd) return;
         const int length = BigFontCodeLength(b, i, size, extended);
