@@ -11,23 +11,9 @@
 #include "FloatChecks.h"
 #include "Font.h"
 #include "Messages.h"
+#include "SubshapeDepth.h"
 
 namespace shxfont {
-
-namespace {
-
-// The same limit as for the subshapes of the other kinds.
-constexpr int kMaxBigFontDepth = 64;
-
-struct TDepthLevel {
-    int& Depth;
-    explicit TDepthLevel(int& ADepth) : Depth(ADepth) { ++Depth; }
-    ~TDepthLevel() { --Depth; }
-    TDepthLevel(const TDepthLevel&) = delete;
-    TDepthLevel& operator=(const TDepthLevel&) = delete;
-};
-
-}  // namespace
 
 void TShxShape::WalkBigFont(TCanvas* ACanvas) {
     const uint8_t* b = FGlyph.data();
@@ -78,8 +64,8 @@ void TShxShape::DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int 
     // (the digits of a fractions font): alone, the glyph draws without them.
     if (index < 0) return;
     TShxShape& subshape = *font.GetShape(index);
-    if (font.FSubshapeDepth >= kMaxBigFontDepth) RaiseError(msg::SubshapeNestingTooDeep, number, kMaxBigFontDepth);
-    const TDepthLevel level(font.FSubshapeDepth);
+    if (font.FSubshapeDepth >= kMaxSubshapeDepth) RaiseError(msg::SubshapeNestingTooDeep, number, kMaxSubshapeDepth);
+    const TDepthGuard level(font.FSubshapeDepth);
     subshape.SpendWork(2 * static_cast<int64_t>(subshape.FGlyph.size()) + 1);
     if (ALength == 8) return DrawPrimitive(ACanvas, subshape, AArgs + 3);
     // Inline: the subshape goes on with this shape's state and hands it

@@ -10,14 +10,11 @@
 #include "FloatChecks.h"
 #include "Font.h"
 #include "Messages.h"
+#include "SubshapeDepth.h"
 
 namespace shxfont {
 
 namespace {
-
-// Subshape levels allowed below the shape drawn; a cycle of subshapes
-// reaches the limit and ends the drawing.
-constexpr int kMaxSubshapeDepth = 64;
 
 // The work one drawing may do (a character or a text drawing, or a shape
 // drawn on its own), subshapes included: codes executed plus points
@@ -53,16 +50,6 @@ int32_t ToPixel(double AValue) {
     if (AValue <= static_cast<double>(INT32_MIN)) return INT32_MIN;
     return static_cast<int32_t>(std::lrint(AValue));
 }
-
-// Counts one subshape level for as long as the subshape draws, errors
-// included.
-struct TDepthGuard {
-    int& Depth;
-    explicit TDepthGuard(int& ADepth) : Depth(ADepth) { ++Depth; }
-    ~TDepthGuard() { --Depth; }
-    TDepthGuard(const TDepthGuard&) = delete;
-    TDepthGuard& operator=(const TDepthGuard&) = delete;
-};
 
 }  // namespace
 
