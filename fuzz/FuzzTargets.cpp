@@ -42,9 +42,10 @@ TSettings TakeSettings(const uint8_t*& AData, size_t& ASize) {
     return settings;
 }
 
+// Big fonts are read too, as the command-line tool reads them on request.
 bool LoadFont(shxfont::TShxFont& AFont, const uint8_t* AData, size_t ASize) {
     try {
-        AFont.LoadFromBytes(AData, ASize, "fuzz.shx");
+        AFont.LoadFromBytes(AData, ASize, "fuzz.shx", shxfont::TLoadOptions{true});
         return true;
     } catch (const shxfont::EShxError&) {
         return false;
@@ -127,7 +128,19 @@ void RequireSameWalk(shxfont::TShxShape& AShape, shxfont::TRasterBitmap& ABitmap
 
 void FuzzReader(const uint8_t* AData, size_t ASize) {
     shxfont::TShxFont font;
+    // Without the option a big font is refused, and nothing else changes.
+    bool refused = false;
+    try {
+        font.LoadFromBytes(AData, ASize, "fuzz.shx");
+    } catch (const shxfont::EShxError& e) {
+        refused = std::string_view(e.what()) == "BigFont is not support!";
+    }
+    Require(!refused || font.Count() == 0, "a refused big font left shapes");
     if (!LoadFont(font, AData, ASize)) return;
+    Require(refused == (font.FontKind() == shxfont::fkBigFont), "a big font read without the option");
+    const std::vector<shxfont::TEscapeRange>& ranges = font.EscapeRanges();
+    Require(font.FontKind() == shxfont::fkBigFont || (ranges.empty() && font.IndexSize() == 0),
+            "big-font values in a font of another kind");
     for (int i = 0; i < font.Count(); ++i) {
         const shxfont::TShxShape& shape = *font.GetShape(i);
         unsigned sum = 0;

@@ -11,23 +11,9 @@
 #include "FloatChecks.h"
 #include "Font.h"
 #include "Messages.h"
+#include "SubshapeDepth.h"
 
 namespace shxfont {
-
-namespace {
-
-// The same limit as for the subshapes of the other kinds.
-constexpr int kMaxBigFontDepth = 64;
-
-struct TDepthLevel {
-    int& Depth;
-    explicit TDepthLevel(int& ADepth) : Depth(ADepth) { ++Depth; }
-    ~TDepthLevel() { --Depth; }
-    TDepthLevel(const TDepthLevel&) = delete;
-    TDepthLevel& operator=(const TDepthLevel&) = delete;
-};
-
-}  // namespace
 
 void TShxShape::WalkBigFont(TCanvas* ACanvas) {
     const uint8_t* b = FGlyph.data();
@@ -36,8 +22,11 @@ void TShxShape::WalkBigFont(TCanvas* ACanvas) {
     // Every byte of the record may be an argument: no end code need follow.
     FGlyphHighIndex = static_cast<uint16_t>(size);
     FVert = false;
+    // Measuring takes the common codes in registers, unstretched.
+    const bool measure = !ACanvas && FStretchX == 1 && FStretchY == 1;
     int i = 0;
     while (i < size) {
+        if (measure && (i = MeasureBigFontCodes(i, size)) >= size) return;
         const uint8_t code = b[i];
         if (code == scEnd) return;
         const int length = BigFontCodeLength(b, i, size, extended);
@@ -75,8 +64,8 @@ void TShxShape::DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int 
     // (the digits of a fractions font): alone, the glyph draws without them.
     if (index < 0) return DrawPairedSubshape(ACanvas, number);
     TShxShape& subshape = *font.GetShape(index);
-    if (font.FSubshapeDepth >= kMaxBigFontDepth) RaiseError(msg::SubshapeNestingTooDeep, number, kMaxBigFontDepth);
-    const TDepthLevel level(font.FSubshapeDepth);
+    if (font.FSubshapeDepth >= kMaxSubshapeDepth) RaiseError(msg::SubshapeNestingTooDeep, number, kMaxSubshapeDepth);
+    const TDepthGuard level(font.FSubshapeDepth);
     subshape.SpendWork(2 * static_cast<int64_t>(subshape.FGlyph.size()) + 1);
     if (ALength == 8) return DrawPrimitive(ACanvas, subshape, AArgs + 3);
     // Inline: the subshape goes on with this shape's state and hands it

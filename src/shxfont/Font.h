@@ -146,6 +146,7 @@ private:
     void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
     class TMeasuredPen;
     void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
+    int MeasureBigFontCodes(int AIndex, int ASize);
     void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
     class TArcAnchor;
     // ---- big fonts (BigFontWalk.cpp) ----

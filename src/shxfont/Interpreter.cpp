@@ -10,14 +10,11 @@
 #include "FloatChecks.h"
 #include "Font.h"
 #include "Messages.h"
+#include "SubshapeDepth.h"
 
 namespace shxfont {
 
 namespace {
-
-// Subshape levels allowed below the shape drawn; a cycle of subshapes
-// reaches the limit and ends the drawing.
-constexpr int kMaxSubshapeDepth = 64;
 
 // The work one drawing may do (a character or a text drawing, or a shape
 // drawn on its own), subshapes included: codes executed plus points
@@ -53,16 +50,6 @@ int32_t ToPixel(double AValue) {
     if (AValue <= static_cast<double>(INT32_MIN)) return INT32_MIN;
     return static_cast<int32_t>(std::lrint(AValue));
 }
-
-// Counts one subshape level for as long as the subshape draws, errors
-// included.
-struct TDepthGuard {
-    int& Depth;
-    explicit TDepthGuard(int& ADepth) : Depth(ADepth) { ++Depth; }
-    ~TDepthGuard() { --Depth; }
-    TDepthGuard(const TDepthGuard&) = delete;
-    TDepthGuard& operator=(const TDepthGuard&) = delete;
-};
 
 }  // namespace
 
@@ -106,8 +93,13 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
 // back when the walk hands over or fails.
 class TShxShape::TMeasuredPen {
 public:
-    explicit TMeasuredPen(TShxShape& AShape)
-        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
+    // ABigFont: the walk stops at an end code and at code 14, which a big
+    // font reads its own way, and moves the shortcut cannot prove exact
+    // take the extended sums here instead of leaving them to the general
+    // path (the same sums it would take).
+    explicit TMeasuredPen(TShxShape& AShape, bool ABigFont = false)
+        : FShape(AShape), FBigFont(ABigFont), FShortScale(!ABigFont || ShortSignificand(AShape.FGlyphScale)),
+          FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
           FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
     ~TMeasuredPen() { Keep(); }
     TMeasuredPen(const TMeasuredPen&) = delete;
@@ -129,10 +121,17 @@ public:
                 continue;
             }
             switch (code) {
-                case scEnd: ++i; break;
+                case scEnd:
+                    if (FBigFont) return i;
+                    ++i;
+                    break;
                 case scPenDown: FShape.FPenDown = true; ++i; break;
                 case scPenUp: FShape.FPenDown = false; ++i; break;
-                case scVerticalOnly: FShape.FVert = true; ++i; break;
+                case scVerticalOnly:
+                    if (FBigFont) return i;
+                    FShape.FVert = true;
+                    ++i;
+                    break;
                 case scDisplacement:  // 8, dx, dy
                     if (i + 2 >= AHigh || (!FShape.FVert && !Move(Signed(ABytes[i + 1]), Signed(ABytes[i + 2]))))
                         return i;
@@ -154,8 +153,20 @@ private:
     // prove the sums exact (nothing has moved then).
     bool Move(double ADx, double ADy) {
         const double px = ADx * FScale, py = ADy * FScale;
-        const double x = FX + px, y = FY + py;
-        if (!(x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) return false;
+        double x = FX + px, y = FY + py;
+        if (!(FShortScale && x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) {
+            if (!FBigFont) return false;
+            // Both sums are taken before either is stored, so that the
+            // two chains of moves run side by side.
+            const long double ex = FX + static_cast<long double>(ADx) * FScale;
+            const long double ey = FY + static_cast<long double>(ADy) * FScale;
+            x = static_cast<double>(ex);
+            y = static_cast<double>(ey);
+            if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] {
+                x = fp::Store(ex);
+                y = fp::Store(ey);
+            }
+        }
         FX = x;
         FY = y;
         FXmin = x < FXmin ? x : FXmin;
@@ -199,6 +210,8 @@ private:
     }
 
     TShxShape& FShape;
+    const bool FBigFont;
+    const bool FShortScale;  // the shapes' walk is entered only with such a scale
     const double FScale;
     double FX, FY, FXmin, FXmax, FYmin, FYmax;
 };
@@ -424,6 +437,12 @@ void TShxShape::MeasureCodes(uint16_t& ACursor) {
         i = cursor;
     }
     ACursor = static_cast<uint16_t>(i);
+}
+
+// A big font's common codes while measuring, as MeasureCodes walks them,
+// from AIndex; returns the position of the first code left to the caller.
+int TShxShape::MeasureBigFontCodes(int AIndex, int ASize) {
+    return TMeasuredPen(*this, true).Walk(FGlyph.data(), AIndex, ASize);
 }
 
 // Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
