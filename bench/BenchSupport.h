@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -18,6 +19,23 @@ namespace bench {
 inline std::string Corpus(const char* AName) { return std::string(VELLUMARK_CORPUS_DIR) + "/" + AName; }
 
 inline bool Exists(const std::string& APath) { return std::ifstream(APath).good(); }
+
+// The font files named in VELLUMARK_BENCH_FONTS, a colon-separated list,
+// so that any font can be timed as the corpus fonts are.
+inline std::vector<std::string> ExtraFonts() {
+    std::vector<std::string> paths;
+    const char* list = std::getenv("VELLUMARK_BENCH_FONTS");
+    std::string rest = list ? list : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        if (colon != 0) paths.push_back(rest.substr(0, colon));
+        if (colon == std::string::npos) break;
+        rest.erase(0, colon + 1);
+    }
+    return paths;
+}
+
+inline std::string BaseName(const std::string& APath) { return APath.substr(APath.find_last_of('/') + 1); }
 
 // Large blocks come from the heap and freed memory stays mapped, so that
 // every run, floors included, measures the work and not the kernel's page

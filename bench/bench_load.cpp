@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "BigFontBench.h"
 #include "Font.h"
 
 namespace {
@@ -25,7 +26,7 @@ void BM_Load(benchmark::State& AState, const std::string& APath) {
     bench::RunAgainstFloor(AState, bench::ReadFloorSeconds(APath), [&] {
         const long long before = gHeapBytes.load();
         shxfont::TShxFont font;
-        font.LoadFromFile(APath);
+        font.LoadFromFile(APath, shxfont::TLoadOptions{true});
         fontBytes = gHeapBytes.load() - before;
         benchmark::DoNotOptimize(font.Count());
     });
@@ -66,6 +67,17 @@ BENCHMARK_CAPTURE(BM_Load, generated65535, GeneratedFontPath())->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_Load, kst32b, bench::Corpus("kst32b.shx"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Load, iso3098, bench::Corpus("iso3098.shx"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Load, ISO3098B, bench::Corpus("ISO3098B.SHX"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Load, generatedBigFont900k, bench::GeneratedBigFontPath())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Load, generatedBigFont900kScaled, bench::GeneratedScaledBigFontPath())->Unit(benchmark::kMicrosecond);
+
+// Every font named in VELLUMARK_BENCH_FONTS, timed the same way.
+const bool kExtraFonts = [] {
+    for (const std::string& path : bench::ExtraFonts())
+        benchmark::RegisterBenchmark(("BM_Load/" + bench::BaseName(path)).c_str(),
+                                     [path](benchmark::State& AState) { BM_Load(AState, path); })
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
+#include "BigFontBench.h"
 #include "Font.h"
 #include "RasterCanvas.h"
 
@@ -14,21 +16,21 @@ using namespace shxfont;
 
 namespace {
 
-// The font, loaded once; empty when the corpus is absent.
-TShxFont* LoadCorpusFont(const char* AName) {
+// The font, loaded once (big fonts too); empty when the file is absent.
+TShxFont* LoadFont(const std::string& APath) {
     static std::map<std::string, std::unique_ptr<TShxFont>> fonts;
-    auto& slot = fonts[AName];
+    auto& slot = fonts[APath];
     if (!slot) {
         slot = std::make_unique<TShxFont>();
-        const std::string path = std::string(VELLUMARK_CORPUS_DIR) + "/" + AName;
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) slot->LoadFromFile(path);
+        if (std::filesystem::exists(APath, ec)) slot->LoadFromFile(APath, TLoadOptions{true});
     }
     return slot.get();
 }
 
-void MeasureAll(benchmark::State& AState, const char* AName) {
-    TShxFont& font = *LoadCorpusFont(AName);
+TShxFont* LoadCorpusFont(const char* AName) { return LoadFont(std::string(VELLUMARK_CORPUS_DIR) + "/" + AName); }
+
+void MeasureFont(benchmark::State& AState, TShxFont& font) {
     if (font.Count() == 0) return AState.SkipWithError("corpus font absent");
     for (auto _ : AState) {
         for (int i = 0; i < font.Count(); ++i) {
@@ -40,7 +42,15 @@ void MeasureAll(benchmark::State& AState, const char* AName) {
     AState.SetItemsProcessed(AState.iterations() * font.Count());
 }
 
+void MeasureAll(benchmark::State& AState, const char* AName) { MeasureFont(AState, *LoadCorpusFont(AName)); }
+
 void BM_MeasureEveryShapeKst32b(benchmark::State& AState) { MeasureAll(AState, "kst32b.shx"); }
+void BM_MeasureEveryShapeGeneratedBigFont900k(benchmark::State& AState) {
+    MeasureFont(AState, *LoadFont(bench::GeneratedBigFontPath()));
+}
+void BM_MeasureEveryShapeGeneratedBigFont900kScaled(benchmark::State& AState) {
+    MeasureFont(AState, *LoadFont(bench::GeneratedScaledBigFontPath()));
+}
 void BM_MeasureEveryShapeIso3098B(benchmark::State& AState) { MeasureAll(AState, "ISO3098B.SHX"); }
 
 void BM_RenderEveryShapeKst32b(benchmark::State& AState) {
@@ -72,4 +82,14 @@ BENCHMARK(BM_MeasureEveryShapeKst32b)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureEveryShapeIso3098B)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEveryShapeKst32b)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderOneGlyph)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_MeasureEveryShapeGeneratedBigFont900k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureEveryShapeGeneratedBigFont900kScaled)->Unit(benchmark::kMillisecond);
+
+// Every font named in VELLUMARK_BENCH_FONTS, measured the same way.
+int main(int argc, char** argv) {
+    for (const std::string& path : bench::ExtraFonts())
+        benchmark::RegisterBenchmark(("BM_MeasureEveryShape/" + bench::BaseName(path)).c_str(),
+                                     [path](benchmark::State& AState) { MeasureFont(AState, *LoadFont(path)); })
+            ->Unit(benchmark::kMillisecond);
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Canvas.h"
+#include "CodePage.h"
 #include "Errors.h"
 #include "Font.h"
 #include "RasterCanvas.h"
@@ -41,9 +42,10 @@ TSettings TakeSettings(const uint8_t*& AData, size_t& ASize) {
     return settings;
 }
 
+// Big fonts are read too, as the command-line tool reads them on request.
 bool LoadFont(shxfont::TShxFont& AFont, const uint8_t* AData, size_t ASize) {
     try {
-        AFont.LoadFromBytes(AData, ASize, "fuzz.shx");
+        AFont.LoadFromBytes(AData, ASize, "fuzz.shx", shxfont::TLoadOptions{true});
         return true;
     } catch (const shxfont::EShxError&) {
         return false;
@@ -128,7 +130,19 @@ void RequireSameWalk(shxfont::TShxShape& AShape, shxfont::TRasterBitmap& ABitmap
 
 void FuzzReader(const uint8_t* AData, size_t ASize) {
     shxfont::TShxFont font;
+    // Without the option a big font is refused, and nothing else changes.
+    bool refused = false;
+    try {
+        font.LoadFromBytes(AData, ASize, "fuzz.shx");
+    } catch (const shxfont::EShxError& e) {
+        refused = std::string_view(e.what()) == "BigFont is not support!";
+    }
+    Require(!refused || font.Count() == 0, "a refused big font left shapes");
     if (!LoadFont(font, AData, ASize)) return;
+    Require(refused == (font.FontKind() == shxfont::fkBigFont), "a big font read without the option");
+    const std::vector<shxfont::TEscapeRange>& ranges = font.EscapeRanges();
+    Require(font.FontKind() == shxfont::fkBigFont || (ranges.empty() && font.IndexSize() == 0),
+            "big-font values in a font of another kind");
     for (int i = 0; i < font.Count(); ++i) {
         const shxfont::TShxShape& shape = *font.GetShape(i);
         unsigned sum = 0;
@@ -218,6 +232,54 @@ void FuzzShpReader(const uint8_t* AData, size_t ASize) {
     }
 }
 
+void FuzzBigText(const uint8_t* AData, size_t ASize) {
+    static const char* const kCodePages[] = {"", "CP932", "CP936", "CP949", "CP950", "JOHAB"};
+    static const std::vector<shxfont::TEscapeRange> kRanges[] = {
+        {}, {{0x81, 0x9F}, {0xE0, 0xFC}}, {{0xA1, 0xFE}}, {{0x81, 0xFE}}, {{0x00, 0xFF}}, {{0x7E, 0x7E}}};
+    if (ASize < 2) return;
+    const std::string codePage = kCodePages[AData[0] % std::size(kCodePages)];
+    const std::vector<shxfont::TEscapeRange>& ranges = kRanges[AData[1] % std::size(kRanges)];
+    std::u16string text;
+    for (size_t i = 2; i + 1 < ASize; i += 2) text += static_cast<char16_t>(AData[i] | AData[i + 1] << 8);
+    for (const shxfont::TTextCode& code : shxfont::TextToCodes(text, codePage, ranges)) {
+        Require(code.Bytes <= 2, "a code of more than two bytes");
+        Require(code.Bytes != 1 || code.Code <= 0xFF, "a one-byte code above FFh");
+        Require(code.Bytes != 0 || code.Code == 0, "a code for a character outside the code page");
+        Require(code.Char <= 0x10FFFF, "a character beyond Unicode");
+    }
+    // The big font has codes 8140h and 41h (which calls the primary's 'B')
+    // and a '?'; the primary has 'B'.
+    static shxfont::TShxFont* big = [&] {
+        auto* font = new shxfont::TShxFont;
+        const uint8_t record[] = {10, 2, 0, 0};
+        font->SetBigFontHeader({{0x81, 0x9F}, {0xE0, 0xFC}}, 7, record, sizeof record);
+        const std::vector<uint8_t> glyph = {1, 0x44, 2, 0x80, 0}, calling = {7, 'B', 0x10, 0};
+        for (uint16_t number : {0x8140, 0x41, 0x3F}) {
+            const std::vector<uint8_t>& code = number == 0x41 ? calling : glyph;
+            auto shape = std::make_unique<shxfont::TShxShape>(font, number, static_cast<uint16_t>(code.size() + 1));
+            shape->SetGlyphBytes(code.data(), code.size());
+            font->Add(std::move(shape));
+        }
+        return font;
+    }();
+    static shxfont::TShxFont* primary = [&] {
+        auto* font = new shxfont::TShxFont;
+        font->SetFontKind(shxfont::fkShpFont);
+        const uint8_t glyph[] = {1, 0x24, 2, 0x30, 0};
+        auto shape = std::make_unique<shxfont::TShxShape>(font, uint16_t('B'), static_cast<uint16_t>(sizeof glyph + 1));
+        shape->SetGlyphBytes(glyph, sizeof glyph);
+        font->Add(std::move(shape));
+        return font;
+    }();
+    try {
+        big->DrawBigFontText(nullptr, primary, text, 0, 0, {}, codePage);
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        big->GetBounds(xmin, xmax, ymin, ymax);
+        for (double value : {xmin, xmax, ymin, ymax}) RequireFinite(value, "a bound of the text");
+    } catch (const shxfont::EShxError&) {
+    }
+}
+
 bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
     struct TTarget {
         const char* Name;
@@ -228,6 +290,7 @@ bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
         {"draw", FuzzDraw},
         {"definition", FuzzDefinition},
         {"shpreader", FuzzShpReader},
+        {"bigtext", FuzzBigText},
     };
     for (const TTarget& target : kTargets)
         if (AName == target.Name) {

@@ -21,6 +21,9 @@ void FuzzDraw(const uint8_t* AData, size_t ASize);
 void FuzzDefinition(const uint8_t* AData, size_t ASize);
 // .shp source text.
 void FuzzShpReader(const uint8_t* AData, size_t ASize);
+// A code page byte, a lead-range byte, then UTF-16 text: the text as big-
+// font codes, drawn with a small big font and a primary font.
+void FuzzBigText(const uint8_t* AData, size_t ASize);
 
 // Runs the named target ("reader", ...) on one input; false for a name
 // that is not a target.

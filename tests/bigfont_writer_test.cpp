@@ -138,7 +138,9 @@ TEST(BigFontWriter, IndexSizeFollowsTheEstimateAndComesBackFromIt) {
     for (unsigned slots = 2; slots <= 65521; ++slots) {
         bool prime = true;
         for (unsigned d = 2; d * d <= slots && prime; ++d) prime = slots % d != 0;
-        if (prime) ASSERT_EQ(BigFontSlotsFor(BigFontEstimateFor(static_cast<uint16_t>(slots))), slots);
+        if (prime) {
+            ASSERT_EQ(BigFontSlotsFor(BigFontEstimateFor(static_cast<uint16_t>(slots))), slots);
+        }
     }
 }
 

@@ -187,3 +187,29 @@ TEST_F(BigFontText, AnErrorInTheMiddleReachesTheCallerWithBothCanvasesCleared) {
     EXPECT_EQ(big.Canvas(), nullptr);
     EXPECT_EQ(primary.Canvas(), nullptr);
 }
+
+// A fraction font's glyph calls the digit 1, which only the primary font
+// holds:
+//   *08262,7    7,031,2,8,(4,0),0
+//   primary *049,7    1,024,2,8,(2,-2),0
+TEST_F(BigFontText, SubshapesTheBigFontLacksComeFromThePrimaryFont) {
+    TBigFontSpec spec;
+    spec.Ranges = {{0x81, 0x9F}, {0xE0, 0xFC}};
+    spec.Shapes = {HeaderShape("frac", {10, 2, 0, 0}), Shape(0x8262, "", {7, '1', 2, 8, 4, 0, 0})};
+    TShxFont fractions;
+    LoadBytes(fractions, BuildBigFont(spec), "frac.shx");
+    fractions.SetTextHeight(kTextHeight);
+    AddShape(primary, '1', {1, 0x24, 2, 8, 2, 0xFE, 0});
+    // The digit at the big font's scale, then the glyph goes on from its end.
+    fractions.DrawBigFontText(&canvas, &primary, u"ＣＣ", 0, 0, kMapping, "CP932");
+    EXPECT_EQ(Lines(canvas), (TCalls{"0 0 - 0 4", "12 0 - 12 4"}));
+    // Turned off, or drawn alone, the glyph draws without it.
+    canvas.Calls.clear();
+    fractions.SetSubshapesFromPrimary(false);
+    fractions.DrawBigFontText(&canvas, &primary, u"Ｃ", 0, 0, kMapping, "CP932");
+    EXPECT_EQ(Lines(canvas), TCalls{});
+    fractions.SetSubshapesFromPrimary(true);
+    canvas.Calls.clear();
+    fractions.DrawChar(&canvas, 0x8262, 0, 0, kMapping);
+    EXPECT_EQ(Lines(canvas), TCalls{});
+}

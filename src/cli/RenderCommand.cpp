@@ -31,6 +31,7 @@ struct TRenderOptions {
     std::optional<std::pair<long long, long long>> Origin;
     std::string BigFont;                  // drawn first, FILE as the primary font
     std::optional<std::string> Encoding;  // the big font's code page, when given
+    bool BigFonts = false;                // FILE may be a big font
 };
 
 bool EndsWithNoCase(const std::string& AText, const std::string& AEnd) {
@@ -81,6 +82,10 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
             AOptions.File = arg;
             continue;
         }
+        if (arg == "--big-fonts") {
+            AOptions.BigFonts = true;
+            continue;
+        }
         if (i + 1 == AArgs.size()) return arg + " needs a value";
         const std::string error = ParseOption(arg, AArgs[++i], AOptions);
         if (!error.empty()) return error;
@@ -88,7 +93,8 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
     if (AOptions.File.empty()) return "render takes a FILE";
     if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
     if (!AOptions.Text && !AOptions.BigFont.empty()) return "--bigfont goes with --text";
-    if (AOptions.Encoding && AOptions.BigFont.empty()) return "--encoding goes with --bigfont";
+    if (AOptions.Encoding && AOptions.BigFont.empty() && !AOptions.BigFonts)
+        return "--encoding goes with --bigfont or --big-fonts";
     if (!EndsWithNoCase(AOptions.Output, ".png") && !EndsWithNoCase(AOptions.Output, ".svg"))
         return "render needs -o OUT.png or -o OUT.svg";
     return "";
@@ -96,7 +102,7 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
 
 // White background, black solid pen, Y up with the origin where asked.
 // With a big font the text is drawn in its code page, FILE's font as the
-// primary font.
+// primary font; a big font as FILE draws its text alone.
 void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanvas& ACanvas,
           const TRenderOptions& AOptions) {
     const int32_t width = static_cast<int32_t>(AOptions.Width), height = static_cast<int32_t>(AOptions.HeightPx);
@@ -113,6 +119,9 @@ void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanva
     else if (ABigFont)
         ABigFont->DrawBigFontText(&ACanvas, &AFont, *AOptions.Text, 0, 0, mapping,
                                   AOptions.Encoding.value_or(shxfont::CodePageOfFont(*ABigFont)));
+    else if (AFont.FontKind() == shxfont::fkBigFont)
+        AFont.DrawBigFontText(&ACanvas, nullptr, *AOptions.Text, 0, 0, mapping,
+                              AOptions.Encoding.value_or(shxfont::CodePageOfFont(AFont)));
     else
         AFont.DrawText(&ACanvas, *AOptions.Text, 0, 0, mapping);
 }
@@ -122,7 +131,8 @@ int RunRender(const std::vector<std::string>& AArgs) {
     const std::string error = ParseArgs(AArgs, options);
     if (!error.empty()) return UsageError(error);
     shxfont::TShxFont font;
-    font.LoadFromFile(options.File);
+    font.LoadFromFile(options.File, shxfont::TLoadOptions{options.BigFonts});
+    ReportWarnings(options.File, font.LoadWarnings());
     if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
         return Failure("no shape " + std::to_string(*options.Shape) + " in " + options.File);
     font.SetTextHeight(options.Height);
@@ -130,7 +140,10 @@ int RunRender(const std::vector<std::string>& AArgs) {
     std::optional<shxfont::TShxFont> bigFont;
     if (!options.BigFont.empty()) {
         bigFont.emplace();
+        if (font.FontKind() == shxfont::fkBigFont)
+            return Failure(options.File + " is a big font: --bigfont pairs a big font with a shapes or Unicode FILE");
         bigFont->LoadFromFile(options.BigFont, shxfont::TLoadOptions{true});
+        ReportWarnings(options.BigFont, bigFont->LoadWarnings());
         if (bigFont->FontKind() != shxfont::fkBigFont) return Failure(options.BigFont + " is not a big font");
         bigFont->SetTextHeight(options.Height);
         bigFont->SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
@@ -151,13 +164,14 @@ int RunRender(const std::vector<std::string>& AArgs) {
 
 const TRegisterCommand kRender({"render",
                                 "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
-                                "[--smoothness N] [--size WxH] [--origin X,Y] [--bigfont BIG.shx [--encoding NAME]]",
+                                "[--smoothness N] [--size WxH] [--origin X,Y] [--big-fonts] [--bigfont BIG.shx] [--encoding NAME]",
                                 "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
                                 "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
                                 "style does, from the big font first and FILE's font for what it lacks, encoded in "
                                 "the big font's code page (from its file name or lead bytes) or in --encoding's "
                                 "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
-                                "text stand for a character and a code",
+                                "text stand for a character and a code; --big-fonts lets FILE be a big font, "
+                                "whose text is drawn the same way without a primary font",
                                 RunRender});
 
 }  // namespace

@@ -17,9 +17,8 @@ namespace shxfont {
 namespace {
 
 constexpr size_t kEntryBytes = 8;
-// Slots of the number-to-slot table: every 16-bit number has one.
+// Every 16-bit number.
 constexpr size_t kNumbers = 0x10000;
-constexpr uint16_t kNoSlot = 0xFFFF;  // a file holds at most 65535 slots, 0 to 65534
 
 uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
 uint32_t U32(const uint8_t* ABytes) { return U16(ABytes) | static_cast<uint32_t>(U16(ABytes + 2)) << 16; }
@@ -31,6 +30,25 @@ struct TEntry {
     uint16_t Slot;
 };
 
+// The shapes keep the order of their records in the file: the entries,
+// in slot order, sorted by offset, equal offsets in slot order. A radix
+// sort of 11 bits a pass: the tables are large and hashed, and the sort
+// is most of a load's work otherwise.
+void SortByOffset(std::vector<TEntry>& AEntries) {
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t{1} << kBits;
+    uint32_t highest = 0;
+    for (const TEntry& entry : AEntries) highest |= entry.Offset;
+    std::vector<TEntry> other(AEntries.size());
+    for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += kBits) {
+        size_t starts[kBuckets + 1] = {};
+        for (const TEntry& entry : AEntries) ++starts[((entry.Offset >> shift) & (kBuckets - 1)) + 1];
+        for (size_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
+        for (const TEntry& entry : AEntries) other[starts[(entry.Offset >> shift) & (kBuckets - 1)]++] = entry;
+        AEntries.swap(other);
+    }
+}
+
 // The used slots, each number once (the first slot that holds it), each
 // record inside the file; what is left out is told in AWarnings.
 std::vector<TEntry> ReadIndex(TByteReader& AReader, const std::vector<TEntry>& ASlots,
@@ -38,8 +56,7 @@ std::vector<TEntry> ReadIndex(TByteReader& AReader, const std::vector<TEntry>& A
     uint64_t end = 0;
     for (const TEntry& entry : ASlots) end = std::max<uint64_t>(end, uint64_t{entry.Offset} + entry.Length);
     const size_t available = AReader.ReadUpTo(static_cast<size_t>(end));
-    std::unique_ptr<uint16_t[]> firstSlot(new uint16_t[kNumbers]);
-    std::fill_n(firstSlot.get(), kNumbers, kNoSlot);
+    std::vector<bool> seen(kNumbers);
     std::vector<TEntry> kept;
     kept.reserve(ASlots.size());
     for (const TEntry& entry : ASlots) {
@@ -48,18 +65,15 @@ std::vector<TEntry> ReadIndex(TByteReader& AReader, const std::vector<TEntry>& A
                                               entry.Length, static_cast<unsigned>(available)));
             continue;
         }
-        uint16_t& first = firstSlot[entry.Number];
-        if (first != kNoSlot) {
-            AWarnings.push_back(FormatMessage(msg::BigFontDuplicate, entry.Slot, entry.Number, first));
+        if (seen[entry.Number]) {
+            const auto first = std::find_if(kept.begin(), kept.end(), [&](const TEntry& e) { return e.Number == entry.Number; });
+            AWarnings.push_back(FormatMessage(msg::BigFontDuplicate, entry.Slot, entry.Number, first->Slot));
             continue;
         }
-        first = entry.Slot;
+        seen[entry.Number] = true;
         kept.push_back(entry);
     }
-    // The shapes keep the order of their records in the file.
-    std::sort(kept.begin(), kept.end(), [](const TEntry& a, const TEntry& b) {
-        return a.Offset != b.Offset ? a.Offset < b.Offset : a.Slot < b.Slot;
-    });
+    SortByOffset(kept);
     return kept;
 }
 

@@ -147,7 +147,22 @@ private:
     void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
     class TMeasuredPen;
     void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
+    int MeasureBigFontCodes(int AIndex, int ASize);
     void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
+    class TArcAnchor;
+    // ---- big fonts (BigFontWalk.cpp) ----
+    // Walks the code bytes up to the first end code or the record's end.
+    void WalkBigFont(TCanvas* ACanvas);
+    // Code 7: ANumber is the code's bytes after the 7, ALength the code's
+    // length (2, 4, or 8 for a primitive of an extended font).
+    void DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int ALength);
+    void DrawPrimitive(TCanvas* ACanvas, TShxShape& APrimitive, const uint8_t* ABox);
+    // Code 7 with a number the big font lacks: the shape of the primary
+    // font of the text in progress, if any (TextDrawing.cpp).
+    void DrawPairedSubshape(TCanvas* ACanvas, uint16_t ANumber);
+    // Takes over the pen, scale, stretch and bounds of the shape whose
+    // walk goes on in this one, or back from it.
+    void ShareState(const TShxShape& AFrom);
     void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7
     void CheckEnd(uint16_t ACursor) const;
     [[noreturn]] void RaiseUnexpectedCode(int APosition) const;
@@ -178,6 +193,14 @@ private:
     double FYmax = 0;
     bool FVert = false;
     uint16_t FGlyphHighIndex = 0;
+    // A big font's primitive draws into its box stretched by these; they
+    // are 1 everywhere else. An arc drawn stretched maps its points from
+    // its start point (FArcX, FArcY).
+    double FStretchX = 1;
+    double FStretchY = 1;
+    bool FArcStretched = false;
+    double FArcX = 0;
+    double FArcY = 0;
 
 protected:
     TGlyphBytes FGlyph;
@@ -304,6 +327,11 @@ public:
     // The same in the code page CodePageOfFont gives for this font.
     void DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX, int32_t AY,
                          TMapInfo AMapInfo);
+    // Whether a big font's code 7 may call a number it lacks from the
+    // primary font of DrawBigFontText (fraction fonts call the primary's
+    // digits); on unless turned off.
+    bool SubshapesFromPrimary() const { return FSubshapesFromPrimary; }
+    void SetSubshapesFromPrimary(bool AValue) { FSubshapesFromPrimary = AValue; }
     TCanvas* Canvas() const { return FCanvas; }
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
@@ -386,6 +414,13 @@ private:
     // the X at which the character or text drawing in progress started.
     int FSubshapeDepth = 0;
     double FTextStartX = 0;
+    // A big-font glyph's positions lie above this many on the stack: its
+    // pops never reach below, and what it leaves is dropped at its end.
+    int FStackBase = 0;
+    class TGlyphStack;
+    // The primary font of the big-font text drawing in progress, or nil.
+    TShxFont* FPairedFont = nullptr;
+    bool FSubshapesFromPrimary = true;
     // What a drawing may still do: every code executed and every point
     // plotted costs one, subshapes included, so that no file can make one
     // drawing run unbounded (a subshape called many times from shapes

@@ -11,14 +11,11 @@
 #include "FloatChecks.h"
 #include "Font.h"
 #include "Messages.h"
+#include "SubshapeDepth.h"
 
 namespace shxfont {
 
 namespace {
-
-// Subshape levels allowed below the shape drawn; a cycle of subshapes
-// reaches the limit and ends the drawing.
-constexpr int kMaxSubshapeDepth = 64;
 
 // The work one drawing may do (one character, or a shape drawn on its
 // own), subshapes included: codes executed plus points plotted. Real
@@ -66,17 +63,26 @@ int32_t ToPixel(double AValue) {
     return static_cast<int32_t>(std::lrint(AValue));
 }
 
-// Counts one subshape level for as long as the subshape draws, errors
-// included.
-struct TDepthGuard {
-    int& Depth;
-    explicit TDepthGuard(int& ADepth) : Depth(ADepth) { ++Depth; }
-    ~TDepthGuard() { --Depth; }
-    TDepthGuard(const TDepthGuard&) = delete;
-    TDepthGuard& operator=(const TDepthGuard&) = delete;
-};
-
 }  // namespace
+
+// A big-font glyph's positions: what it pushes lies above the base, its
+// pops stop there, and what it leaves is dropped when it ends.
+class TShxFont::TGlyphStack {
+public:
+    explicit TGlyphStack(TShxFont& AFont) : FFont(AFont), FSavedBase(AFont.FStackBase) {
+        AFont.FStackBase = PositionStack().Count();
+    }
+    ~TGlyphStack() {
+        while (PositionStack().Count() > FFont.FStackBase) PositionStack().Pop();
+        FFont.FStackBase = FSavedBase;
+    }
+    TGlyphStack(const TGlyphStack&) = delete;
+    TGlyphStack& operator=(const TGlyphStack&) = delete;
+
+private:
+    TShxFont& FFont;
+    const int FSavedBase;
+};
 
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
@@ -99,8 +105,13 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
 // back when the walk hands over or fails.
 class TShxShape::TMeasuredPen {
 public:
-    explicit TMeasuredPen(TShxShape& AShape)
-        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
+    // ABigFont: the walk stops at an end code and at code 14, which a big
+    // font reads its own way, and moves the shortcut cannot prove exact
+    // take the extended sums here instead of leaving them to the general
+    // path (the same sums it would take).
+    explicit TMeasuredPen(TShxShape& AShape, bool ABigFont = false)
+        : FShape(AShape), FBigFont(ABigFont), FShortScale(!ABigFont || ShortSignificand(AShape.FGlyphScale)),
+          FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
           FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
     ~TMeasuredPen() { Keep(); }
     TMeasuredPen(const TMeasuredPen&) = delete;
@@ -122,10 +133,17 @@ public:
                 continue;
             }
             switch (code) {
-                case scEnd: ++i; break;
+                case scEnd:
+                    if (FBigFont) return i;
+                    ++i;
+                    break;
                 case scPenDown: FShape.FPenDown = true; ++i; break;
                 case scPenUp: FShape.FPenDown = false; ++i; break;
-                case scVerticalOnly: FShape.FVert = true; ++i; break;
+                case scVerticalOnly:
+                    if (FBigFont) return i;
+                    FShape.FVert = true;
+                    ++i;
+                    break;
                 case scDisplacement:  // 8, dx, dy
                     if (i + 2 >= AHigh || (!FShape.FVert && !Move(Signed(ABytes[i + 1]), Signed(ABytes[i + 2]))))
                         return i;
@@ -147,8 +165,20 @@ private:
     // prove the sums exact (nothing has moved then).
     bool Move(double ADx, double ADy) {
         const double px = ADx * FScale, py = ADy * FScale;
-        const double x = FX + px, y = FY + py;
-        if (!(x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) return false;
+        double x = FX + px, y = FY + py;
+        if (!(FShortScale && x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) {
+            if (!FBigFont) return false;
+            // Both sums are taken before either is stored, so that the
+            // two chains of moves run side by side.
+            const long double ex = FX + static_cast<long double>(ADx) * FScale;
+            const long double ey = FY + static_cast<long double>(ADy) * FScale;
+            x = static_cast<double>(ex);
+            y = static_cast<double>(ey);
+            if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] {
+                x = fp::Store(ex);
+                y = fp::Store(ey);
+            }
+        }
         FX = x;
         FY = y;
         FXmin = x < FXmin ? x : FXmin;
@@ -192,6 +222,8 @@ private:
     }
 
     TShxShape& FShape;
+    const bool FBigFont;
+    const bool FShortScale;  // the shapes' walk is entered only with such a scale
     const double FScale;
     double FX, FY, FXmin, FXmax, FYmin, FYmax;
 };
@@ -243,8 +275,11 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     FPenDown = false;
     PlotPoint(ACanvas);
     FPenDown = true;
-    // No code bytes at all draws like a lone end byte.
-    if (!FGlyph.empty()) {
+    if (FFont->FFontKind == fkBigFont) {
+        FStretchX = FStretchY = 1;
+        const TShxFont::TGlyphStack stack(*FFont);
+        WalkBigFont(ACanvas);
+    } else if (!FGlyph.empty()) {  // no code bytes at all draws like a lone end byte
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
         uint16_t cursor = 0;
         if (!ACanvas) MeasureCodes(cursor);
@@ -275,7 +310,31 @@ void TShxShape::RaiseUnexpectedCode(int APosition) const {
     RaiseError(msg::UnexpectedSpecialCode, APosition, FGlyph[static_cast<size_t>(APosition)], FGlyphHighIndex);
 }
 
+// An arc of a stretched primitive: its points, computed as if unstretched,
+// are stretched away from the arc's start.
+class TShxShape::TArcAnchor {
+public:
+    explicit TArcAnchor(TShxShape& AShape) : FShape(AShape) {
+        if (AShape.FStretchX == 1 && AShape.FStretchY == 1) return;
+        AShape.FArcStretched = true;
+        AShape.FArcX = AShape.FX;
+        AShape.FArcY = AShape.FY;
+    }
+    ~TArcAnchor() { FShape.FArcStretched = false; }
+    TArcAnchor(const TArcAnchor&) = delete;
+    TArcAnchor& operator=(const TArcAnchor&) = delete;
+
+    static void Stretch(const TShxShape& AShape, double& AX, double& AY) {
+        AX = fp::Store(AShape.FArcX + static_cast<long double>(AX - AShape.FArcX) * AShape.FStretchX);
+        AY = fp::Store(AShape.FArcY + static_cast<long double>(AY - AShape.FArcY) * AShape.FStretchY);
+    }
+
+private:
+    TShxShape& FShape;
+};
+
 void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
+    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
     FX = AX;
     FY = AY;
     PlotPoint(ACanvas);
@@ -300,6 +359,7 @@ inline void TShxShape::Displace(TCanvas* ACanvas, double ADx, double ADy) {
 }
 
 void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
+    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
     const bool penDown = FPenDown;
     FPenDown = false;
     FX = AX;
@@ -310,7 +370,7 @@ void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
 
 void TShxShape::DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection) {
     const double* step = kDirections[ADirection & 15];
-    Displace(ACanvas, ALength * step[0], ALength * step[1]);
+    Displace(ACanvas, ALength * step[0] * FStretchX, ALength * step[1] * FStretchY);
 }
 
 void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
@@ -338,7 +398,7 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
     }
     if (SkipVerticalOnly()) return;
     switch (code) {
-        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]), Signed(b[i + 2])); return;  // 8, dx, dy
+        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]) * FStretchX, Signed(b[i + 2]) * FStretchY); return;  // 8, dx, dy
         case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
@@ -357,11 +417,21 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
         case scSubshape:  // 7, number; in a Unicode font high byte, low byte
             DrawSubshape(ACanvas, args == 2 ? static_cast<uint16_t>(b[i + 1] << 8 | b[i + 2]) : b[i + 1]);
             return;
-        case scOctantArc: DrawOctantArc(ACanvas, b[i + 1], b[i + 2]); return;  // 10, radius, octant byte
-        case scFractionalArc:  // 11, start offset, end offset, radius high, radius low, octant byte
+        case scOctantArc: {  // 10, radius, octant byte
+            const TArcAnchor anchor(*this);
+            DrawOctantArc(ACanvas, b[i + 1], b[i + 2]);
+            return;
+        }
+        case scFractionalArc: {  // 11, start offset, end offset, radius high, radius low, octant byte
+            const TArcAnchor anchor(*this);
             DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]);
             return;
-        case scBulgeArc: DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]); return;  // 12, dx, dy, bulge
+        }
+        case scBulgeArc: {  // 12, dx, dy, bulge
+            const TArcAnchor anchor(*this);
+            DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]);
+            return;
+        }
         default: return;
     }
 }
@@ -378,7 +448,7 @@ void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
             FVert = false;
             return;
         }
-        if (!skip) Displace(ACanvas, Signed(b[j - 1]), Signed(b[j]));
+        if (!skip) Displace(ACanvas, Signed(b[j - 1]) * FStretchX, Signed(b[j]) * FStretchY);
     }
 }
 
@@ -402,6 +472,12 @@ void TShxShape::MeasureCodes(uint16_t& ACursor) {
     ACursor = static_cast<uint16_t>(i);
 }
 
+// A big font's common codes while measuring, as MeasureCodes walks them,
+// from AIndex; returns the position of the first code left to the caller.
+int TShxShape::MeasureBigFontCodes(int AIndex, int ASize) {
+    return TMeasuredPen(*this, true).Walk(FGlyph.data(), AIndex, ASize);
+}
+
 // Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
 // may fall on the last byte; the ending pair must come before it.
 void TShxShape::WalkBulges(TCanvas* ACanvas, uint16_t& AIndex) {
@@ -414,7 +490,10 @@ void TShxShape::WalkBulges(TCanvas* ACanvas, uint16_t& AIndex) {
             FVert = false;
             return;
         }
-        if (!skip) DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
+        if (!skip) {
+            const TArcAnchor anchor(*this);
+            DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
+        }
     }
 }
 

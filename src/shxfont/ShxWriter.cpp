@@ -165,7 +165,9 @@ unsigned BigFontEstimateFor(uint16_t ASlots) {
     const unsigned nearest = (ASlots * 5u + 3) / 7;
     for (unsigned estimate = nearest > 2 ? nearest - 2 : 0; estimate <= nearest + 2; ++estimate)
         if (BigFontSlotsFor(estimate) == ASlots) return estimate;
-    return nearest;
+    // No estimate gives these slots: the one for the slots the nearest
+    // estimate gives, so that reading and writing again changes nothing.
+    return BigFontEstimateFor(BigFontSlotsFor(nearest));
 }
 
 std::string BigFontFileBytes(const TShxFont& AFont) {

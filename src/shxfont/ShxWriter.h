@@ -28,8 +28,8 @@ std::string BigFontFileBytes(const TShxFont& AFont);
 // The index size a big font source asks for with its character estimate:
 // the smallest prime not below 1.4 times it (at most 65521).
 uint16_t BigFontSlotsFor(unsigned AEstimate);
-// The smallest estimate that asks for ASlots slots, or the nearest one
-// when none does (ASlots not prime).
+// The smallest estimate that asks for ASlots slots; when none does (ASlots
+// not prime), the smallest that asks for what the nearest estimate asks.
 unsigned BigFontEstimateFor(uint16_t ASlots);
 
 }  // namespace shxfont

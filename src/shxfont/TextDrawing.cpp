@@ -73,7 +73,31 @@ namespace {
 
 constexpr uint16_t kQuestionMark = 0x3F;
 
+// The primary font a big font's subshapes may come from, for one drawing.
+class TPairing {
+public:
+    TPairing(TShxFont*& APaired, TShxFont* APrimary) : FPaired(APaired) { FPaired = APrimary; }
+    ~TPairing() { FPaired = nullptr; }
+    TPairing(const TPairing&) = delete;
+    TPairing& operator=(const TPairing&) = delete;
+
+private:
+    TShxFont*& FPaired;
+};
+
 }  // namespace
+
+// Drawn as the primary font draws its own subshapes: from the pen, at the
+// scale in force, by the primary's rules; the pen goes on from where the
+// shape ends, in the state it had before.
+void TShxShape::DrawPairedSubshape(TCanvas* ACanvas, uint16_t ANumber) {
+    TShxFont* primary = FFont->FPairedFont;
+    const int index = primary ? primary->GetShapeIndex(ANumber) : -1;
+    if (index < 0) return;
+    const bool penDown = FPenDown;
+    primary->GetShape(index)->DrawToCanvas(ACanvas, FX, FY, FGlyphScale);
+    FPenDown = penDown;
+}
 
 void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX,
                                int32_t AY, TMapInfo AMapInfo) {
@@ -94,6 +118,7 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
     // character has a work limit of its own.
     FCanvas = ACanvas;
     const TDrawingScope scope(FCanvas, FTextStartX);
+    const TPairing pairing(FPairedFont, FSubshapesFromPrimary ? primary : nullptr);
     std::optional<TDrawingScope> primaryScope;
     if (primary) {
         primary->FCanvas = ACanvas;

@@ -9,6 +9,7 @@
 
 #include "Errors.h"
 #include "Font.h"
+#include "BigFontFixtures.h"
 #include "ShxBuilder.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,30 @@ int main(int argc, char** argv) {
     Write(reader, "cut-record.shx", BuildShx(TLayout::Unifont, shapes, {.Count = {}, .TruncateTo = 60}));
     Write(reader, "no-nul.shx", BuildShx(TLayout::Shapes10, {{65, "ABC", {}, true}, {66, "", {}, true}}));
     Write(reader, "short-header.shx", BuildShx(TLayout::Unifont, {HeaderShape("X", {8, 2})}));
+    // Big fonts: the worked example, one of shared-state subshapes with
+    // every code after a 14, an extended one with primitives, records cut
+    // short and an index with a duplicate.
+    Write(reader, "bigfont-worked.shx", BuildBigFont(WorkedBigFont()));
+    TBigFontSpec gb;
+    gb.Ranges = {{0xA1, 0xFE}};
+    gb.Shapes = {HeaderShape("", {0, 64, 2, 0}), Shape(0x8E, "", {2, 4, 9, 3, 102, 14, 8, 0xD8, 0x9C, 1, 0}),
+                 Shape(0x8F, "", {6, 14, 9, 1, 1, 0, 0, 14, 13, 1, 1, 9, 0, 0, 2, 8, 66, 5, 4, 102, 3, 9, 0}),
+                 Shape(0xD6D0, "\xD6\xD0", {7, 0x8E, 5, 0x44, 10, 3, 0x12, 14, 7, 0, 0x8E, 1, 7, 0x8F, 0}),
+                 Shape(0x0D, "", {6, 0}), Shape(0x01, "", {5, 0}), Shape(0xB0A1, "", {0x14, 0, 0x24, 8, 1})};
+    gb.Slots = 11;
+    Write(reader, "bigfont-gb.shx", BuildBigFont(gb));
+    TBigFontSpec extended;
+    extended.Ranges = {{0x81, 0x9F}, {0xE0, 0xFC}};
+    extended.Shapes = {HeaderShape("ext", {15, 0, 2, 14, 0}), Shape(0xFD01, "", {2, 0x10, 1, 0xF4, 10, 2, 0x24, 0}),
+                       Shape(0x889F, "", {3, 2, 7, 0, 0xFD, 0x01, 0, 0, 7, 30, 7, 0, 0xFD, 0x01, 7, 0, 7, 30, 2, 0x12, 0})};
+    extended.Slots = 5;
+    Write(reader, "bigfont-extended.shx", BuildBigFont(extended));
+    TBigFontSpec damaged = WorkedBigFont();
+    damaged.Shapes.push_back(Shape(0x8140, "", {0x44, 0}));
+    damaged.Slots = 11;
+    damaged.Offsets = {{2, 5000}};
+    damaged.EntrySize = 4;
+    Write(reader, "bigfont-damaged.shx", BuildBigFont(damaged));
     std::error_code ec;
     const fs::path shpreader = out / "shpreader";
     for (const auto& entry : fs::directory_iterator(fs::path(VELLUMARK_SOURCE_DIR) / "samples", ec)) {
@@ -69,6 +94,18 @@ int main(int argc, char** argv) {
           "; a hand-written source\r\n*UNIFONT,6,Hand\r\n8,2,0,0,0,0\r\n"
           "*65,12,uca\r\n2,14,8,(-2,-3),1,024,10,(1,-043),0\r\n"
           "*00042,9,\n7,041,12,(5,5,127),13,(1,1,-128),(0,0),0\n*10,5,lf\r\n2,8,(0,-10),0\r\n");
+    Write(shpreader, "bigfont.shp", WorkedBigFontSource());
+    Write(shpreader, "bigfont-extended.shp",
+          "*BIGFONT 10,2,081,09F,0FD,0FE\r\n*0,5,ext\r\n15,0,2,14,0\r\n*0FD01,4\r\n8,(14,15),0\r\n"
+          "*0889F,20\r\n7,0,0FD01,0,0,7,15,7,0,0FD,01,7,0,7,15,7,0,64769,1,2,3,4,10,(1,-043),0\r\n");
+    // Text for big fonts: a code page byte, a range byte, UTF-16 text.
+    const std::u16string texts[] = {u"AＡ亜中한 Ωμ", u"\\M+5D6D0\\M+1889F\\U+4E2D\\M+9", u"\\U+D800\\U+12\\", u"\xD800\xDC00\xDBFF"};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        for (uint8_t codePage = 0; codePage < 6; ++codePage) {
+            std::string bytes{static_cast<char>(codePage), static_cast<char>(i + codePage)};
+            for (char16_t unit : texts[i]) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            Write(out / "bigtext", std::to_string(i) + "-" + std::to_string(codePage), bytes);
+        }
     // The drawing and definition targets take three settings bytes first:
     // smoothness, text height, line budget.
     for (const auto& entry : fs::directory_iterator(reader, ec)) {

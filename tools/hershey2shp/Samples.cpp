@@ -372,6 +372,12 @@ TFontDef ShiftJisBigFont(TGlyphFiles& AFiles) {
     return font;
 }
 
+// A primitive drawn into a box of an extended font's glyph.
+struct TCellBox {
+    char Letter;
+    int X, Y, W, H;
+};
+
 // The squared unit signs (mm, cm, km, mg, kg, cc, square metre) of an
 // extended big font: each glyph is two letters drawn from primitives into
 // boxes of the character cell.
@@ -388,30 +394,30 @@ TFontDef ExtendedBigFont(TGlyphFiles& AFiles) {
         font.Shapes.push_back(GlyphShape(static_cast<uint16_t>(kFirstPrimitive + letter),
                                          std::string("prim_") + letter, glyph, cell, false));
     }
-    const auto primitive = [](char ALetter) { return static_cast<uint16_t>(kFirstPrimitive + ALetter); };
+    // Two letters side by side in boxes half a cell wide; the square metre
+    // a wide m and a small raised 2.
+    const int half = kCell / 2;
     const struct {
         char32_t Char;
-        char First, Second;
-    } pairs[] = {{U'㎜', 'm', 'm'}, {U'㎝', 'c', 'm'}, {U'㎞', 'k', 'm'},
-                 {U'㎎', 'm', 'g'}, {U'㎏', 'k', 'g'}, {U'㏄', 'c', 'c'}};
-    const int half = kCell / 2;
-    for (const auto& pair : pairs) {
+        std::vector<TCellBox> Boxes;
+    } signs[] = {
+        {U'㎜', {{'m', 2, 0, half, kCell}, {'m', 2 + half, 0, half, kCell}}},
+        {U'㎝', {{'c', 2, 0, half, kCell}, {'m', 2 + half, 0, half, kCell}}},
+        {U'㎞', {{'k', 2, 0, half, kCell}, {'m', 2 + half, 0, half, kCell}}},
+        {U'㎎', {{'m', 2, 0, half, kCell}, {'g', 2 + half, 0, half, kCell}}},
+        {U'㎏', {{'k', 2, 0, half, kCell}, {'g', 2 + half, 0, half, kCell}}},
+        {U'㏄', {{'c', 2, 0, half, kCell}, {'c', 2 + half, 0, half, kCell}}},
+        {U'㎡', {{'m', 1, 0, 20, kCell}, {'2', 20, half, 10, half}}},
+    };
+    for (const auto& sign : signs) {
         TCodeBuilder code(false);
-        code.Primitive(primitive(pair.First), 2, 0, half, kCell);
-        code.Primitive(primitive(pair.Second), 2 + half, 0, half, kCell);
+        for (const TCellBox& box : sign.Boxes)
+            code.Primitive(static_cast<uint16_t>(kFirstPrimitive + box.Letter), box.X, box.Y, box.W, box.H);
         code.Break();
         code.PenUp();
         code.Move(kFullWidth, 0);
-        font.Shapes.push_back(code.Finish(ShiftJisCode(pair.Char), ShapeName(static_cast<int>(pair.Char))));
+        font.Shapes.push_back(code.Finish(ShiftJisCode(sign.Char), ShapeName(static_cast<int>(sign.Char))));
     }
-    // The square metre: a wide m and a small raised 2.
-    TCodeBuilder code(false);
-    code.Primitive(primitive('m'), 1, 0, 20, kCell);
-    code.Primitive(primitive('2'), 20, half, 10, half);
-    code.Break();
-    code.PenUp();
-    code.Move(kFullWidth, 0);
-    font.Shapes.push_back(code.Finish(ShiftJisCode(U'㎡'), ShapeName(0x33A1)));
     return font;
 }
 
