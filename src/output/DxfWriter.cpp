@@ -1,127 +1,139 @@
 #include "DxfWriter.h"
 
+#include <cstdio>
+
 #include "FontMetrics.h"
 
 namespace output {
 
 namespace {
 
-// One group: its code on a line, its value on the next.
-void Group(std::string& AOut, int ACode, const std::string& AValue) {
-    AOut += std::to_string(ACode);
-    AOut += "\r\n";
-    AOut += AValue;
-    AOut += "\r\n";
-}
-
-void Point(std::string& AOut, double AX, double AY) {
-    Group(AOut, 10, FormatNumber(AX));
-    Group(AOut, 20, FormatNumber(AY));
-    Group(AOut, 30, "0");
-}
-
-void Header(std::string& AOut) {
-    Group(AOut, 0, "SECTION");
-    Group(AOut, 2, "HEADER");
-    Group(AOut, 9, "$ACADVER");
-    Group(AOut, 1, "AC1009");
-    Group(AOut, 9, "$INSUNITS");  // millimetres
-    Group(AOut, 70, "4");
-    Group(AOut, 9, "$MEASUREMENT");  // metric
-    Group(AOut, 70, "1");
-    Group(AOut, 0, "ENDSEC");
-}
-
-void Table(std::string& AOut, const std::string& AName, const std::string& AEntry) {
-    Group(AOut, 0, "TABLE");
-    Group(AOut, 2, AName);
-    Group(AOut, 70, "1");
-    AOut += AEntry;
-    Group(AOut, 0, "ENDTAB");
-}
-
-void Tables(std::string& AOut) {
-    Group(AOut, 0, "SECTION");
-    Group(AOut, 2, "TABLES");
-    std::string ltype;
-    Group(ltype, 0, "LTYPE");
-    Group(ltype, 2, "CONTINUOUS");
-    Group(ltype, 70, "0");
-    Group(ltype, 3, "Solid line");
-    Group(ltype, 72, "65");
-    Group(ltype, 73, "0");
-    Group(ltype, 40, "0");
-    Table(AOut, "LTYPE", ltype);
-    std::string layer;
-    Group(layer, 0, "LAYER");
-    Group(layer, 2, "0");
-    Group(layer, 70, "0");
-    Group(layer, 62, "7");
-    Group(layer, 6, "CONTINUOUS");
-    Table(AOut, "LAYER", layer);
-    Group(AOut, 0, "ENDSEC");
-}
-
-void Polyline(std::string& AOut, const TPolyline& ALine) {
-    Group(AOut, 0, "POLYLINE");
-    Group(AOut, 8, "0");
-    Group(AOut, 66, "1");
-    Point(AOut, 0, 0);
-    Group(AOut, 70, "0");
-    for (const TPointD& p : ALine.Points) {
-        Group(AOut, 0, "VERTEX");
-        Group(AOut, 8, "0");
-        Point(AOut, p.X, p.Y);
+// Builds the file's text. Every object has a handle of its own, numbered
+// from 1, which readers use to tie a polyline's vertices and end to it.
+class TDxfBuilder {
+public:
+    void Group(int ACode, const std::string& AValue) {
+        FOut += std::to_string(ACode);
+        FOut += "\r\n";
+        FOut += AValue;
+        FOut += "\r\n";
     }
-    Group(AOut, 0, "SEQEND");
-    Group(AOut, 8, "0");
-}
+    // An object's start: its type, its handle and, for entities, its layer.
+    void Object(const char* AType, const std::string& ALayer = "0") {
+        Group(0, AType);
+        char handle[16];
+        std::snprintf(handle, sizeof handle, "%X", FNextHandle++);
+        Group(5, handle);
+        if (!ALayer.empty()) Group(8, ALayer);
+    }
+    void Point(double AX, double AY) {
+        Group(10, FormatNumber(AX));
+        Group(20, FormatNumber(AY));
+        Group(30, "0");
+    }
+    void BeginSection(const char* AName) {
+        Group(0, "SECTION");
+        Group(2, AName);
+    }
+    void EndSection() { Group(0, "ENDSEC"); }
 
-std::string BlockName(const TGlyph& AGlyph) { return "SHAPE_" + std::to_string(AGlyph.Number); }
+    // The line type and the layers: "0" and those named.
+    void Tables(const std::vector<std::string>& ALayers) {
+        BeginSection("TABLES");
+        BeginTable("LTYPE", 1);
+        Object("LTYPE", "");
+        Group(2, "CONTINUOUS");
+        Group(70, "0");
+        Group(3, "Solid line");
+        Group(72, "65");
+        Group(73, "0");
+        Group(40, "0");
+        Group(0, "ENDTAB");
+        BeginTable("LAYER", ALayers.size() + 1);
+        Layer("0");
+        for (const std::string& layer : ALayers) Layer(layer);
+        Group(0, "ENDTAB");
+        EndSection();
+    }
+
+    // The polyline's points moved by (ADx, ADy).
+    void Polyline(const TPolyline& ALine, const std::string& ALayer = "0", double ADx = 0, double ADy = 0) {
+        Object("POLYLINE", ALayer);
+        Group(66, "1");
+        Point(0, 0);
+        Group(70, "0");
+        for (const TPointD& p : ALine.Points) {
+            Object("VERTEX", ALayer);
+            Point(p.X + ADx, p.Y + ADy);
+        }
+        Object("SEQEND", ALayer);
+    }
+
+    // The header comes last to be built, when the handles are all known.
+    std::string Finish() {
+        Group(0, "EOF");
+        std::string header;
+        std::swap(header, FOut);
+        BeginSection("HEADER");
+        Group(9, "$ACADVER");
+        Group(1, "AC1009");
+        char seed[16];
+        std::snprintf(seed, sizeof seed, "%X", FNextHandle);
+        Group(9, "$HANDSEED");
+        Group(5, seed);
+        Group(9, "$INSUNITS");  // millimetres
+        Group(70, "4");
+        Group(9, "$MEASUREMENT");  // metric
+        Group(70, "1");
+        EndSection();
+        return FOut + header;
+    }
+
+private:
+    void BeginTable(const char* AName, size_t ACount) {
+        Group(0, "TABLE");
+        Group(2, AName);
+        Group(70, std::to_string(ACount));
+    }
+    void Layer(const std::string& AName) {
+        Object("LAYER", "");
+        Group(2, AName);
+        Group(70, "0");
+        Group(62, "7");
+        Group(6, "CONTINUOUS");
+    }
+
+    std::string FOut;
+    unsigned FNextHandle = 1;
+};
+
+std::string LayerName(const TGlyph& AGlyph) { return "SHAPE_" + std::to_string(AGlyph.Number); }
 
 }  // namespace
 
 std::string DxfGlyphsText(const std::vector<TGlyph>& AGlyphs, double ACellWidth, double ACellHeight) {
-    std::string out;
-    Header(out);
-    Tables(out);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "BLOCKS");
-    for (const TGlyph& glyph : AGlyphs) {
-        Group(out, 0, "BLOCK");
-        Group(out, 8, "0");
-        Group(out, 2, BlockName(glyph));
-        Group(out, 70, "0");
-        Point(out, 0, 0);
-        Group(out, 3, BlockName(glyph));
-        for (const TPolyline& line : glyph.Lines) Polyline(out, line);
-        Group(out, 0, "ENDBLK");
-        Group(out, 8, "0");
-    }
-    Group(out, 0, "ENDSEC");
-    Group(out, 0, "SECTION");
-    Group(out, 2, "ENTITIES");
+    std::vector<std::string> layers;
+    for (const TGlyph& glyph : AGlyphs) layers.push_back(LayerName(glyph));
+    TDxfBuilder dxf;
+    dxf.Tables(layers);
+    dxf.BeginSection("ENTITIES");
     for (size_t i = 0; i < AGlyphs.size(); ++i) {
-        Group(out, 0, "INSERT");
-        Group(out, 8, "0");
-        Group(out, 2, BlockName(AGlyphs[i]));
-        Point(out, static_cast<double>(i % 16) * ACellWidth, -static_cast<double>(i / 16) * ACellHeight);
+        const double x = static_cast<double>(i % 16) * ACellWidth, y = -static_cast<double>(i / 16) * ACellHeight;
+        dxf.Object("POINT", layers[i]);
+        dxf.Point(x, y);
+        for (const TPolyline& line : AGlyphs[i].Lines) dxf.Polyline(line, layers[i], x, y);
     }
-    Group(out, 0, "ENDSEC");
-    Group(out, 0, "EOF");
-    return out;
+    dxf.EndSection();
+    return dxf.Finish();
 }
 
 std::string DxfPolylinesText(const std::vector<TPolyline>& ALines) {
-    std::string out;
-    Header(out);
-    Tables(out);
-    Group(out, 0, "SECTION");
-    Group(out, 2, "ENTITIES");
-    for (const TPolyline& line : ALines) Polyline(out, line);
-    Group(out, 0, "ENDSEC");
-    Group(out, 0, "EOF");
-    return out;
+    TDxfBuilder dxf;
+    dxf.Tables({});
+    dxf.BeginSection("ENTITIES");
+    for (const TPolyline& line : ALines) dxf.Polyline(line);
+    dxf.EndSection();
+    return dxf.Finish();
 }
 
 }  // namespace output

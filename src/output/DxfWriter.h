@@ -9,12 +9,12 @@
 
 namespace output {
 
-// Every glyph as a block of polylines named SHAPE_<number>, its points as
-// the glyph holds them (millimetres from the glyph's start), and one insert
-// of each block in a grid of ACellWidth by ACellHeight, 16 to a row.
+// Every glyph in a grid of ACellWidth by ACellHeight, 16 to a row: on a
+// layer of its own named SHAPE_<number>, a point where the glyph starts and
+// its polylines from there.
 std::string DxfGlyphsText(const std::vector<TGlyph>& AGlyphs, double ACellWidth, double ACellHeight);
 
-// The polylines of a drawn text, in model space.
+// The polylines of a drawn text.
 std::string DxfPolylinesText(const std::vector<TPolyline>& ALines);
 
 }  // namespace output

@@ -7,7 +7,7 @@ namespace output {
 
 namespace {
 
-constexpr double kGrid = 64;  // Clipper's integer points per font unit
+constexpr double kGrid = 16;  // Clipper's integer points per font unit
 
 // Clipper works on integers; points beyond its exact range do not occur
 // for font units but are clamped all the same.
@@ -20,7 +20,7 @@ ClipperLib::cInt ToGrid(double AValue) {
 }  // namespace
 
 std::vector<TContour> StrokeOutlines(const std::vector<TPolyline>& ALines, double AWidth) {
-    ClipperLib::ClipperOffset offset(2.0, kGrid / 16);
+    ClipperLib::ClipperOffset offset(2.0, kGrid / 4);
     for (const TPolyline& line : ALines) {
         ClipperLib::Path path;
         path.reserve(line.Points.size());

@@ -11,8 +11,9 @@ using TContour = std::vector<TPointD>;  // closed: the last point joins the firs
 
 // The strokes thickened by a round pen AWidth across and joined into
 // contours that do not overlap: outer contours counter-clockwise, holes
-// clockwise (Y up). Points fall on a grid of 1/64 unit, and round ends and
-// joins stay within 1/16 unit of the true circle.
+// clockwise (Y up). Points fall on a grid of 1/16 unit, and round ends and
+// joins stay within 1/4 unit of the true circle (a font has 1000 or more
+// units to the em).
 std::vector<TContour> StrokeOutlines(const std::vector<TPolyline>& ALines, double AWidth);
 
 // Each stroke as a contour drawn out along the stroke and back, the form of
