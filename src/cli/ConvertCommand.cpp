@@ -58,8 +58,10 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, output::TConvertOpt
     if (files.size() != 2) return "convert takes FONT.shx and OUT";
     AOptions.FontFile = files[0];
     AOptions.Output = files[1];
-    if (output::FormatOfName(AOptions.Output) == output::TOutputFormat::Unknown)
-        return "convert: OUT must end in .ufo, .otf, .ttf, .svg or .dxf";
+    const output::TOutputFormat format = output::FormatOfName(AOptions.Output);
+    if (format == output::TOutputFormat::Unknown) return "convert: OUT must end in .ufo, .otf, .ttf, .svg or .dxf";
+    if (AOptions.Text && format != output::TOutputFormat::Dxf) return "convert: --text needs OUT.dxf";
+    if (AOptions.Sheet && format != output::TOutputFormat::Svg) return "convert: --sheet needs OUT.svg";
     return "";
 }
 

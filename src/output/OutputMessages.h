@@ -17,7 +17,7 @@ inline constexpr const char* EncodingForUnicode = "--encoding does not apply to 
 inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
 inline constexpr const char* BigFontWithoutCodePage =
     "The big font's code page is not known: name it with --encoding (CP932, CP936, CP949 or CP950)";
-inline constexpr const char* TextNeedsDxf = "--text and --height apply to .dxf output only";
+inline constexpr const char* TextNeedsDxf = "--text applies to .dxf output only";
 inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
 
 }  // namespace output::msg
