@@ -93,7 +93,12 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     const TShxFont& copy = *back.Font;
     bool same = copy.Count() == AFont.Count() && copy.FontKind() == AFont.FontKind() &&
                 copy.FontName() == AFont.FontName() && copy.Above() == AFont.Above() &&
-                copy.Below() == AFont.Below() && copy.Modes() == AFont.Modes();
+                copy.Below() == AFont.Below() && copy.Modes() == AFont.Modes() &&
+                copy.IsExtended() == AFont.IsExtended() && copy.CharHeight() == AFont.CharHeight() &&
+                copy.CharWidth() == AFont.CharWidth() && copy.EscapeRanges().size() == AFont.EscapeRanges().size();
+    for (size_t i = 0; same && i < AFont.EscapeRanges().size(); ++i)
+        same = copy.EscapeRanges()[i].First == AFont.EscapeRanges()[i].First &&
+               copy.EscapeRanges()[i].Last == AFont.EscapeRanges()[i].Last;
     bool sameBytes = same;
     for (int i = 0; same && i < AFont.Count(); ++i) {
         const shxfont::TShxShape& a = *AFont.GetShape(i);
@@ -108,11 +113,11 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     if (!same) AReport.Faults.push_back("the exported .shp reads back to another font");
 }
 
-TFileReport CheckFont(const fs::path& APath) {
+TFileReport CheckFont(const fs::path& APath, bool ABigFonts) {
     TFileReport report;
     TShxFont font;
     bool loaded = false;
-    Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string()); });
+    Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string(), shxfont::TLoadOptions{ABigFonts}); });
     if (!loaded) return report;
     report.Shapes = font.Count();
     DrawEveryShape(font, report);
@@ -143,15 +148,17 @@ std::string Describe(const TFileReport& AReport) {
 }
 
 int RunCheck(const std::vector<std::string>& AArgs) {
-    if (AArgs.empty()) return UsageError("check takes one or more files or folders");
+    std::vector<std::string> args = AArgs;
+    const bool bigFonts = TakeBigFonts(args);
+    if (args.empty()) return UsageError("check takes one or more files or folders");
     std::vector<std::string> missing;
-    const std::vector<fs::path> fonts = CollectFonts(AArgs, missing);
+    const std::vector<fs::path> fonts = CollectFonts(args, missing);
     for (const std::string& path : missing) std::fprintf(stderr, "%s: no such file or folder\n", path.c_str());
     int shapes = 0, failures = 0, faults = 0;
     const auto started = std::chrono::steady_clock::now();
     for (const fs::path& path : fonts) {
         const auto start = std::chrono::steady_clock::now();
-        const TFileReport report = CheckFont(path);
+        const TFileReport report = CheckFont(path, bigFonts);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         PrintLine(path.string() + ": " + Describe(report) + ", " + std::to_string(static_cast<long>(ms + 0.5)) + " ms");
         shapes += report.Shapes;
@@ -164,7 +171,7 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
 }
 
-const TRegisterCommand kCheck({"check", "PATH...",
+const TRegisterCommand kCheck({"check", "PATH... [--big-fonts]",
                                "load, measure, render, define and export every .shx font in the files and folders, "
                                "and read each export back",
                                RunCheck});

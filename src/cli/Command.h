@@ -34,6 +34,9 @@ int UsageError(const std::string& AMessage);
 // Prints the message on stderr and returns kExitFailure.
 int Failure(const std::string& AMessage);
 
+// Prints each warning as "FILE: warning: <message>" on stderr.
+void ReportWarnings(const std::string& AFile, const std::vector<std::string>& AWarnings);
+
 // Writes UTF-8 text to stdout as it stands.
 void PrintLine(const std::string& AUtf8);
 
@@ -53,6 +56,15 @@ inline bool TakeMaxStrLen(std::vector<std::string>& AArgs, uint8_t& AValue) {
         AArgs.erase(AArgs.begin() + static_cast<std::ptrdiff_t>(i), AArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         return true;
     }
+    return true;
+}
+
+// Takes "--big-fonts" out of AArgs: the command then reads big fonts too,
+// which without it are refused as the window refuses them.
+inline bool TakeBigFonts(std::vector<std::string>& AArgs) {
+    const auto it = std::find(AArgs.begin(), AArgs.end(), "--big-fonts");
+    if (it == AArgs.end()) return false;
+    AArgs.erase(it);
     return true;
 }
 

@@ -25,8 +25,8 @@ int RunCompile(const std::vector<std::string>& AArgs) {
 }
 
 const TRegisterCommand kCompile({"compile", "IN.shp OUT.shx",
-                                 "compile .shp source text into a .shx file (shapes layout, or Unicode layout for "
-                                 "a *UNIFONT source)",
+                                 "compile .shp source text into a .shx file (shapes layout, Unicode layout for "
+                                 "a *UNIFONT source, big-font layout for a *BIGFONT source)",
                                  RunCompile});
 
 }  // namespace

@@ -25,10 +25,12 @@ int RunDef(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     uint8_t budget = font.MaxStrLen();
     if (!TakeMaxStrLen(args, budget)) return UsageError("--max-str-len needs a number");
+    const bool bigFonts = TakeBigFonts(args);
     uint16_t number = 0;
     if (args.size() != 2) return UsageError("def takes FILE and NUMBER");
     if (!ParseShapeNumber(args[1], number)) return UsageError("not a shape number: '" + args[1] + "'");
-    font.LoadFromFile(args[0]);
+    font.LoadFromFile(args[0], shxfont::TLoadOptions{bigFonts});
+    ReportWarnings(args[0], font.LoadWarnings());
     font.SetMaxStrLen(budget);
     const int index = font.GetShapeIndex(number);
     if (index < 0) return Failure(shxfont::FormatMessage(shxfont::msg::ShapeNotFound, number));
@@ -44,7 +46,7 @@ int RunDef(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kDef({"def", "FILE NUMBER [--max-str-len N]",
+const TRegisterCommand kDef({"def", "FILE NUMBER [--max-str-len N] [--big-fonts]",
                              "print the .shp definition of shape NUMBER (decimal or 0x hexadecimal) of a .shx file",
                              RunDef});
 

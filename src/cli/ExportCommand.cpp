@@ -12,8 +12,10 @@ int RunExport(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     uint8_t budget = font.MaxStrLen();
     if (!TakeMaxStrLen(args, budget)) return UsageError("--max-str-len needs a number");
+    const bool bigFonts = TakeBigFonts(args);
     if (args.size() != 2) return UsageError("export takes FILE and OUT.shp");
-    font.LoadFromFile(args[0]);
+    font.LoadFromFile(args[0], shxfont::TLoadOptions{bigFonts});
+    ReportWarnings(args[0], font.LoadWarnings());
     font.SetMaxStrLen(budget);
     // The export itself writes nothing for a font without shapes; a caller
     // expecting the file needs to hear so.
@@ -22,7 +24,7 @@ int RunExport(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kExport({"export", "FILE OUT.shp [--max-str-len N]",
+const TRegisterCommand kExport({"export", "FILE OUT.shp [--max-str-len N] [--big-fonts]",
                                 "write a .shx file's font as .shp source text (lines of N code bytes, default 10)",
                                 RunExport});
 

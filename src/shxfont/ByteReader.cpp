@@ -43,6 +43,11 @@ long long TByteReader::Read(size_t ACount) {
     return static_cast<long long>(arrived);
 }
 
+size_t TByteReader::ReadUpTo(size_t AEnd) {
+    while (FBuffer->Size < AEnd && !FEnd) Fetch(std::min(AEnd, std::max(FBuffer->Size + kChunk, 2 * FBuffer->Size)));
+    return std::min(FBuffer->Size, AEnd);
+}
+
 TGlyphBytes::TBlock TByteReader::Block() const { return TGlyphBytes::TBlock(FBuffer, FBuffer->Data.get()); }
 
 // Reads on until the buffer holds AEnd bytes or the file ends.

@@ -58,4 +58,26 @@ constexpr int CodeArgBytes(uint8_t ACode, bool AUniFont) {
     return ShapeCodes[ACode].ArgBytes;
 }
 
+// The length in bytes of the big-font code at AIndex of a record of ASize
+// code bytes, or 0 when the record ends inside it. Code 7 takes one byte,
+// or 0 and a two-byte number, and in an extended font a box of four more;
+// sequences of codes 9 and 13 run to their (0, 0) pair.
+constexpr int BigFontCodeLength(const uint8_t* AGlyph, int AIndex, int ASize, bool AExtended) {
+    const uint8_t code = AGlyph[AIndex];
+    int length = 1;
+    if (code == scDisplacements || code == scBulgeArcs) {
+        const int item = code == scDisplacements ? 2 : 3;
+        for (int at = AIndex + 1;; at += item) {
+            if (at + 1 >= ASize) return 0;
+            if (AGlyph[at] == 0 && AGlyph[at + 1] == 0) return at + 2 - AIndex;
+            if (at + item > ASize) return 0;
+        }
+    }
+    if (code == scSubshape)
+        length = AIndex + 1 >= ASize ? 0 : AGlyph[AIndex + 1] != 0 ? 2 : AExtended ? 8 : 4;
+    else if (code < scFirstVector)
+        length = 1 + ShapeCodes[code].ArgBytes;
+    return length > 0 && AIndex + length <= ASize ? length : 0;
+}
+
 }  // namespace shxfont

@@ -108,8 +108,9 @@ class TDefinitionWriter {
     static constexpr size_t kBlockSize = 4096;
 
 public:
-    TDefinitionWriter(TString& AOut, const uint8_t* AGlyph, int AHigh, unsigned ABudget, bool AUniFont)
-        : FOut(AOut), FGlyph(AGlyph), FHigh(AHigh), FBudget(ABudget), FUniFont(AUniFont) {}
+    TDefinitionWriter(TString& AOut, const uint8_t* AGlyph, int AHigh, unsigned ABudget, bool AUniFont,
+                      const TShxFont* ABigFont = nullptr)
+        : FOut(AOut), FGlyph(AGlyph), FHigh(AHigh), FBudget(ABudget), FUniFont(AUniFont), FBigFont(ABigFont) {}
 
     void WriteCodes() {
         for (int i = 0; i <= FHigh; ++i) {
@@ -123,6 +124,7 @@ private:
     // Writes the code at AIndex; returns the index of its last byte.
     int WriteCode(int AIndex) {
         const uint8_t code = FGlyph[AIndex];
+        if (FBigFont && code < scFirstVector && code != scEnd) return WriteBigFontCode(AIndex, code);
         if (code >= scFirstVector) {
             Token().Text("0").Hex(code, 2).Text(",");
             return AIndex;
@@ -139,9 +141,11 @@ private:
         }
     }
 
-    int WriteFixed(int AIndex, uint8_t ACode) {
+    // AEnd: the first position an argument may not reach (the last byte,
+    // which belongs to the end code, or in a big font the record's end).
+    int WriteFixed(int AIndex, uint8_t ACode, int AEnd = -1) {
         const int args = CodeArgBytes(ACode, FUniFont);
-        if (args > 0 && AIndex + args >= FHigh) RaiseUnexpectedCode(FGlyph, AIndex, FHigh);
+        if (args > 0 && AIndex + args >= (AEnd < 0 ? FHigh : AEnd)) RaiseUnexpectedCode(FGlyph, AIndex, FHigh);
         const uint8_t* arg = FGlyph + AIndex + 1;
         auto& token = Token();
         token.Dec(ACode).Text(",");
@@ -166,11 +170,44 @@ private:
         return AIndex + args;
     }
 
+    // In a big font a record may end without its end code, so a code's
+    // arguments may reach the last byte; a code cut off by the record's
+    // end is written byte by byte, and nothing is lost. Code 7 takes one
+    // byte, or 0 and a primitive number of two (high byte first) and, in an
+    // extended font, the primitive's box: x, y, width, height.
+    int WriteBigFontCode(int AIndex, uint8_t ACode) {
+        const int length = BigFontCodeLength(FGlyph, AIndex, FHigh + 1, FBigFont->IsExtended());
+        if (length == 0) return WritePlain(AIndex);
+        if (ACode == scDisplacements) return WritePairs(AIndex, FHigh + 1);
+        if (ACode == scBulgeArcs) return WriteBulges(AIndex, FHigh + 1);
+        if (ACode != scSubshape) return WriteFixed(AIndex, ACode, FHigh + 1);
+        const uint8_t* arg = FGlyph + AIndex + 1;
+        auto& token = Token();
+        token.Text("7,");
+        if (arg[0] != 0) {
+            token.Dec(arg[0]).Text(",");
+        } else {
+            token.Text("0,0").Hex(arg[1] * 256u + arg[2], 4).Text(",");
+            for (int a = 3; a < length - 1; ++a) token.Dec(arg[a]).Text(",");
+        }
+        FCount += static_cast<unsigned>(length - 1);
+        return AIndex + length - 1;
+    }
+
+    // The bytes from AIndex to the last, each as a number.
+    int WritePlain(int AIndex) {
+        for (int i = AIndex; i <= FHigh; ++i) {
+            Token().Dec(FGlyph[i]).Text(",");
+            if (i < FHigh) Count(1);
+        }
+        return FHigh;
+    }
+
     // Code 9 counts its code byte and tests the budget after each pair.
-    int WritePairs(int AIndex) {
+    int WritePairs(int AIndex, int AEnd = -1) {
         Token().Text("9,");
         FCount += 1;
-        return WalkPairs(FGlyph, AIndex, FHigh, [this](uint8_t ADx, uint8_t ADy) {
+        return WalkPairs(FGlyph, AIndex, AEnd < 0 ? FHigh : AEnd, [this](uint8_t ADx, uint8_t ADy) {
             Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text("),");
             Count(2);
         });
@@ -178,10 +215,10 @@ private:
 
     // Code 13 does not count its code byte, tests the budget before an
     // entry's 3 is added and does not count the end pair.
-    int WriteBulges(int AIndex) {
+    int WriteBulges(int AIndex, int AEnd = -1) {
         Token().Text("13,");
         return WalkBulges(
-            FGlyph, AIndex, FHigh,
+            FGlyph, AIndex, AEnd < 0 ? FHigh : AEnd,
             [this](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
                 Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text(",").Signed(ABulge).Text("),");
                 if (FCount > FBudget) Break();
@@ -216,13 +253,20 @@ private:
     int FHigh;
     unsigned FBudget;
     bool FUniFont;
+    const TShxFont* FBigFont;
     unsigned FCount = 0;  // code bytes on the current line
 };
 
 template <typename TString>
 void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t AMaxStrLen) {
     TTextBlock<typename TString::value_type, kLongestToken> head;
-    head.Text("*").Dec(AShape.Number()).Text(",").Dec(AShape.GlyphLength());
+    const TShxFont* bigFont = AShape.Font() && AShape.Font()->FontKind() == fkBigFont ? AShape.Font() : nullptr;
+    // A big font's two-byte numbers are written in hexadecimal, lead byte
+    // first, as its sources write them.
+    if (bigFont && AShape.Number() > 0xFF)
+        head.Text("*0").Hex(AShape.Number(), 4).Text(",").Dec(AShape.GlyphLength());
+    else
+        head.Text("*").Dec(AShape.Number()).Text(",").Dec(AShape.GlyphLength());
     AOut.append(head.Data(), head.Size());
     if (!AShape.Name().empty()) {
         AOut += ',';
@@ -235,7 +279,7 @@ void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t
     if (AShape.GlyphLength() == 0) return;
     const bool uniFont = AShape.Font() && AShape.Font()->FontKind() == fkUniFont;
     const unsigned budget = std::clamp<unsigned>(AMaxStrLen, 8, 128);
-    TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, uniFont).WriteCodes();
+    TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, uniFont, bigFont).WriteCodes();
 }
 
 }  // namespace
@@ -271,6 +315,7 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
     const uint8_t* glyph = GlyphData();
     const int high = FGlyphHighIndex;
     const bool uniFont = FFont && FFont->FontKind() == fkUniFont;
+    const bool bigFont = FFont && FFont->FontKind() == fkBigFont;
     // Fixed-length codes skip their arguments unchecked: the loop condition
     // alone keeps the scan inside the bytes.
     for (int i = 0; i <= high; ++i) {
@@ -284,6 +329,8 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
             i = WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {});
         else if (code == scBulgeArcs)
             i = shxfont::WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {});
+        else if (bigFont && code == scSubshape && i < high)
+            i += glyph[i + 1] != 0 ? 1 : FFont->IsExtended() ? 7 : 3;
         else
             i += CodeArgBytes(code, uniFont);
     }

@@ -252,6 +252,19 @@ public:
     uint8_t CharWidth() const { return FCharWidth; }
     // Slots of the file's index table.
     uint16_t IndexSize() const { return FIndexSize; }
+    // The font record's bytes after its name, as the file holds them: the
+    // header values are read from them, and a big font is written back
+    // with them unchanged.
+    const std::vector<uint8_t>& FontRecord() const { return FFontRecord; }
+    // Makes the font a big font with these ranges, index size and font
+    // record (for code that builds a font itself: the .shp reader, tests).
+    // The header values come from the record; what it had to read past is
+    // added to AWarnings.
+    void SetBigFontHeader(std::vector<TEscapeRange> ARanges, uint16_t AIndexSize, const uint8_t* AFontRecord,
+                          size_t ACount, std::vector<std::string>* AWarnings = nullptr);
+    // What the last successful load read past without failing (big fonts:
+    // entries left out, duplicates, an odd font record), one line each.
+    const std::vector<std::string>& LoadWarnings() const { return FLoadWarnings; }
 
     // ---- .shp writer (ShpWriter.cpp) ----
     // Writes the font as .shp source text. A font without shapes writes
@@ -281,7 +294,9 @@ private:
     friend class TShxShape;
 
     void ResetFontInfo();
+    void AppendBigFontHeader(std::string& AOut) const;
     bool Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions);
+    bool LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::string& AFileName);
     void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
@@ -312,6 +327,8 @@ private:
     uint8_t FCharHeight = 0;
     uint8_t FCharWidth = 0;
     uint16_t FIndexSize = 0;
+    std::vector<uint8_t> FFontRecord;
+    std::vector<std::string> FLoadWarnings;
     uint8_t FMaxStrLen = 10;
     TCanvas* FCanvas = nullptr;
     double FTextHeight = 50.0;

@@ -1,7 +1,9 @@
 #include "FontInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "CodePage.h"
 #include "Errors.h"
 #include "Messages.h"
 #include "Text.h"
@@ -31,6 +33,22 @@ std::u16string ShapeListEntry(const TShxShape& AShape, int AIndex, int AIndexWid
     return entry;
 }
 
+std::u16string BigFontShapeListEntry(const TShxShape& AShape, int AIndex, int AIndexWidth, int ANumberWidth,
+                                     const std::string& ACodePage) {
+    const uint16_t number = AShape.Number();
+    std::u16string entry = Ascii(FormatMessage("%*d ", AIndexWidth, AIndex));
+    const char32_t c = ACodePage.empty() ? 0 : CodeToChar(number, ACodePage);
+    if (c >= 0x20 && c != 0x7F && c < 0x10000) {
+        entry += static_cast<char16_t>(c);
+    } else if (c >= 0x10000 && c <= 0x10FFFF) {
+        entry += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        entry += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    entry += Ascii(FormatMessage("[%*d 0x%.4X] ", ANumberWidth, number, number));
+    entry += AShape.Name();
+    return entry;
+}
+
 std::vector<std::u16string> ShapeListEntries(const TShxFont& AFont) {
     std::vector<std::u16string> entries;
     const int count = AFont.Count();
@@ -38,6 +56,17 @@ std::vector<std::u16string> ShapeListEntries(const TShxFont& AFont) {
     entries.reserve(static_cast<size_t>(count));
     const int indexWidth = DigitCount(static_cast<uint16_t>(count - 1));
     const int numberWidth = DigitCount(AFont.GetShape(count - 1)->Number());
+    if (AFont.FontKind() == fkBigFont) {
+        // A big font's list is in record order: the widest number is not
+        // the last one.
+        uint16_t largest = 0;
+        for (int i = 0; i < count; ++i) largest = std::max(largest, AFont.GetShape(i)->Number());
+        const int width = DigitCount(largest);
+        const std::string codePage = CodePageOfFont(AFont);
+        for (int i = 0; i < count; ++i)
+            entries.push_back(BigFontShapeListEntry(*AFont.GetShape(i), i, indexWidth, width, codePage));
+        return entries;
+    }
     for (int i = 0; i < count; ++i) entries.push_back(ShapeListEntry(*AFont.GetShape(i), i, indexWidth, numberWidth));
     return entries;
 }
@@ -65,7 +94,25 @@ std::vector<std::u16string> FontInfoLines(const TShxFont& AFont) {
         lines.push_back(u"FontName: " + AFont.FontName());
     lines.push_back(u"FontKind: " + Utf8ToUtf16(FontKindToStr(AFont.FontKind())));
     for (auto& line : FontNumericLines(AFont)) lines.push_back(std::move(line));
+    if (AFont.FontKind() == fkBigFont)
+        for (auto& line : BigFontInfoLines(AFont)) lines.push_back(std::move(line));
     return lines;
+}
+
+std::vector<std::u16string> BigFontInfoLines(const TShxFont& AFont) {
+    std::string ranges = "Ranges:";
+    for (const TEscapeRange& range : AFont.EscapeRanges())
+        ranges += FormatMessage(range.First == range.Last ? "%s %.2X" : "%s %.2X-%.2X", ranges.back() == ':' ? "" : ",",
+                                range.First, range.Last);
+    const std::string codePage = CodePageOfFont(AFont);
+    return {
+        Ascii(ranges),
+        Ascii(AFont.IsExtended()
+                  ? FormatMessage("Extended: character height %d, width %d", AFont.CharHeight(), AFont.CharWidth())
+                  : std::string("Extended: no")),
+        Ascii(FormatMessage("IndexSize: %d", AFont.IndexSize())),
+        Ascii("CodePage: " + (codePage.empty() ? std::string("unknown") : codePage)),
+    };
 }
 
 std::vector<std::u16string> EmptyFontInfoLines(const TShxFont& AFont) {

@@ -19,13 +19,20 @@ int DigitCount(uint16_t AValue);
 // number in hexadecimal, and the name.
 std::u16string ShapeListEntry(const TShxShape& AShape, int AIndex, int AIndexWidth, int ANumberWidth);
 
-// All entries of a font, in list order. Widths come from the count and the
+// All entries of a font, in list order. A big font's entries show the
+// character of the number in the font's code page, when it has one. Widths come from the count and the
 // number of the last shape in the list.
 std::vector<std::u16string> ShapeListEntries(const TShxFont& AFont);
 
 // The information lines of a loaded font: "FontName: %s" (or "FontName"),
 // or "Файл форм" for a shape library; "FontKind: %s"; then the numeric lines.
 std::vector<std::u16string> FontInfoLines(const TShxFont& AFont);
+
+// A big font's own lines: "Ranges: 81-9F, E0-FC", "Extended: no" (or its
+// character height and width), "IndexSize: %d" and "CodePage: %s" (the
+// code page its numbers are taken to be in, or "unknown"). FontInfoLines
+// ends with them for a big font.
+std::vector<std::u16string> BigFontInfoLines(const TShxFont& AFont);
 
 // The lines shown while no font file is named: "FontName", "FontKind" and
 // the numeric lines of the font as it stands.

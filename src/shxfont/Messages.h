@@ -15,6 +15,19 @@ inline constexpr const char* ErrorReadingShapes = "Error Reading Shapes [%d]!";
 inline constexpr const char* ErrorShape0Corrupt = "Error Shape 0 Corrupt [%d, %d]!";
 inline constexpr const char* ErrorReadingShape = "Error Reading Shape [%d, %d, %d]!";
 
+// Big-font reader: errors (the count read and the count needed, or the
+// place) and warnings about what it read past
+inline constexpr const char* BigFontSignatureNotEnded = "BigFont Signature Not Ended [%d]!";
+inline constexpr const char* ErrorReadingBigFontHeader = "Error Reading BigFont Header [%d, %d]!";
+inline constexpr const char* ErrorReadingBigFontRanges = "Error Reading BigFont Ranges [%d, %d]!";
+inline constexpr const char* ErrorReadingBigFontIndex = "Error Reading BigFont Index [%d, %d]!";
+inline constexpr const char* BigFontWithoutShape0 = "BigFont Without Shape 0!";
+inline constexpr const char* BigFontEntrySize = "the index entry size is %d, not 8";
+inline constexpr const char* BigFontRecordOutside = "index slot %d: shape %d's record (offset %u, %d bytes) ends beyond the file's %u bytes: left out";
+inline constexpr const char* BigFontDuplicate = "index slot %d: shape %d again: the first, in slot %d, is kept";
+inline constexpr const char* BigFontAboveZero = "the font record gives above 0: read as 8";
+inline constexpr const char* BigFontOddRecord = "the font record holds %d bytes after its name, not 4 or 5: missing bytes read as 0";
+
 // .shx writer
 inline constexpr const char* NoShapesToWrite = "No Shapes to Write!";
 inline constexpr const char* TooManyShapes = "Too Many Shapes [%d, %d]!";
@@ -53,7 +66,11 @@ inline constexpr const char* ShpCloseWithoutOpen = "')' without '('";
 inline constexpr const char* ShpGroupNotClosed = "'(' not closed";
 inline constexpr const char* ShpTooManyDefinitions = "more than 65535 shape definitions";
 inline constexpr const char* ShpRecordTooLong = "the shape's record exceeds 65535 bytes";
+inline constexpr const char* ShpBigFontNotFirst = "the BIGFONT line must be the first definition";
+inline constexpr const char* ShpBigFontValues = "BIGFONT takes a character estimate, a range count and the ranges' first and last bytes";
 inline constexpr const char* ShpHeaderTooShort = "the header holds %d bytes, at least %d needed";
+// Warning about the definition whose head line is on that line
+inline constexpr const char* ShpLineWarning = "Line %d: %s";
 // Warning: the head line's byte count differs from the bytes that follow
 inline constexpr const char* ShpBytesCountDiffers = "Line %d: shape %d declares %d bytes, %d follow";
 

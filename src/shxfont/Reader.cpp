@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "Font.h"
 #include "Messages.h"
+#include "ReaderSupport.h"
 #include "Text.h"
 
 namespace shxfont {
@@ -17,6 +18,9 @@ namespace {
 constexpr size_t kSignatureSize = 32;
 constexpr long kShpCountOffset = 28;
 constexpr long kUniCountOffset = 25;
+// The big-font signature line ends with CR LF and 1Ah within this many
+// bytes; its data follow.
+constexpr size_t kBigFontSignatureArea = 64;
 
 uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
 
@@ -30,28 +34,13 @@ std::FILE* OpenForReading(const std::string& AFileName) {
     return file;
 }
 
-// The file name with its extension removed and its folder left in place.
-std::string WithoutExtension(const std::string& AFileName) {
-    const size_t slash = AFileName.find_last_of('/');
-    const size_t dot = AFileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return AFileName;
-    return AFileName.substr(0, dot);
-}
-
-// Where a shape's code bytes lie in the file.
-struct TCodePlace {
-    size_t Offset = 0;
-    size_t Length = 0;
-};
-
-// Splits one record into the shape's name and the place of its code bytes.
-// A record without a NUL is all name and has no code bytes.
-TCodePlace SplitRecord(TShxShape& AShape, const uint8_t* ARecord, size_t AOffset, size_t ALength) {
-    const void* nul = ALength ? std::memchr(ARecord, 0, ALength) : nullptr;
-    const size_t nameLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - ARecord) : ALength;
-    if (nameLength) AShape.SetName(DecodeAnsi(ARecord, nameLength));
-    if (!nul) return {};
-    return {AOffset + nameLength + 1, ALength - nameLength - 1};
+// The offset after the 1Ah that ends the signature line.
+size_t BigFontDataOffset(TByteReader& AReader) {
+    AReader.Seek(0);
+    const long long got = AReader.Read(kBigFontSignatureArea);
+    const void* end = got > 0 ? std::memchr(AReader.View(), 0x1A, static_cast<size_t>(got)) : nullptr;
+    if (!end) RaiseError(msg::BigFontSignatureNotEnded, static_cast<int>(kBigFontSignatureArea));
+    return static_cast<size_t>(static_cast<const uint8_t*>(end) - AReader.View()) + 1;
 }
 
 }  // namespace
@@ -93,9 +82,9 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
     const char* signature = reinterpret_cast<const char*>(AReader.View());
     const TShxFontKind kind = GetFontKind(std::string(signature, strnlen(signature, kSignatureSize)));
     if (kind == fkUnknown) RaiseError(msg::ErrorFontKind, static_cast<int>(kind));
-    // The big-font layout is read only for callers that ask for it (still to come).
-    (void)AOptions;
-    if (kind == fkBigFont) RaiseError("%s", msg::BigFontNotSupported);
+    // The big-font layout is read only for callers that ask for it.
+    if (kind == fkBigFont && !AOptions.BigFonts) RaiseError("%s", msg::BigFontNotSupported);
+    if (kind == fkBigFont) return LoadBigFont(AReader, BigFontDataOffset(AReader), AFileName);
 
     const long countOffset = kind == fkShpFont ? kShpCountOffset : kUniCountOffset;
     if (!AReader.Seek(countOffset)) RaiseError(msg::ErrorSeekingFile, static_cast<int>(countOffset), 0);
@@ -169,6 +158,8 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
     FExtended = false;
     FCharHeight = FCharWidth = 0;
     FIndexSize = 0;
+    FFontRecord.clear();
+    FLoadWarnings.clear();
     FFontName = std::move(fontName);
     FFontFileName = std::move(fileName);
     return true;

@@ -8,6 +8,7 @@
 #include "CodeTable.h"
 #include "Errors.h"
 #include "Messages.h"
+#include "ShxWriter.h"
 #include "Text.h"
 
 namespace shxfont {
@@ -68,6 +69,10 @@ struct TCodePlace {
     uint8_t Sequence = 0;     // code 9 or 13 while its pairs or entries come
     int SequencePos = 0;      // place within a pair or entry
     uint8_t SequenceFirst = 0;
+    // Code 7 of a big font: 1 while its number comes, 2 after a 0 while
+    // the primitive number comes (one 16-bit value or its high byte), 3
+    // while that number's low byte comes.
+    int BigSubshape = 0;
 };
 
 class TShpParser {
@@ -78,6 +83,8 @@ public:
 private:
     void ParseLine(std::string_view ALine);
     void ParseHeadLine(std::string_view ALine, size_t APos);
+    bool ParseBigFontLine(std::string_view ALine, size_t APos);
+    void AddBigSubshapeValue(const TNumber& AValue);
     void SkipComma(std::string_view ALine, size_t& APos) const;
     uint16_t ParseHeadNumber(std::string_view ALine, size_t& APos);
     void ParseCodeLine(std::string_view ALine, size_t APos);
@@ -106,6 +113,10 @@ private:
     bool FInGroup = false;
     int FGroupLine = 0;
     size_t FGroupColumn = 0;
+    // The *BIGFONT line: the character estimate and the lead-byte ranges.
+    bool FBigFont = false;
+    unsigned FBigFontEstimate = 0;
+    std::vector<TEscapeRange> FBigFontRanges;
 };
 
 TShpParser::TShpParser(std::string_view AText) : FText(AText) {
@@ -129,6 +140,9 @@ TShpReadResult TShpParser::Run() {
     }
     if (FInDefinition) FinishDefinition();
     if (FDefinitions == 0) FailAt(1, 1, msg::ShpNoDefinitions);
+    // A big font without a font record of its own.
+    if (FBigFont && !FFont->IsFont())
+        FFont->SetBigFontHeader(FBigFontRanges, BigFontSlotsFor(FBigFontEstimate), nullptr, 0);
     return {std::move(FFont), std::move(FWarnings)};
 }
 
@@ -138,6 +152,7 @@ void TShpParser::ParseLine(std::string_view ALine) {
     if (pos == ALine.size() || ALine[pos] == ';') return;
     if (ALine[pos] == '*') {
         if (FInDefinition) FinishDefinition();
+        if (ParseBigFontLine(ALine, pos + 1)) return;
         ParseHeadLine(ALine, pos + 1);
         return;
     }
@@ -176,6 +191,33 @@ void TShpParser::ParseHeadLine(std::string_view ALine, size_t APos) {
     const std::string_view name = ALine.substr(APos);
     if (name.size() + 1 > kMaxRecordBytes) Fail(APos + 1, msg::ShpRecordTooLong);
     FCurrent.Name = FUtf8Names ? Utf8ToUtf16(name) : DecodeAnsi(name);
+}
+
+// "*BIGFONT estimate,count,first,last,...": the first line of a big
+// font's source. False for any other head line.
+bool TShpParser::ParseBigFontLine(std::string_view ALine, size_t APos) {
+    while (APos < ALine.size() && IsBlank(ALine[APos])) ++APos;
+    const size_t wordEnd = ALine.find_first_of(",; \t", APos);
+    const std::string_view word = ALine.substr(APos, wordEnd == std::string_view::npos ? wordEnd : wordEnd - APos);
+    if (word.size() != 7 || !EqualsIgnoreCase(word, "BIGFONT")) return false;
+    if (FDefinitions != 0 || FBigFont) Fail(APos + 1, msg::ShpBigFontNotFirst);
+    APos += word.size();
+    std::vector<int32_t> values;
+    for (;;) {
+        while (APos < ALine.size() && IsBlank(ALine[APos])) ++APos;
+        if (APos == ALine.size() || ALine[APos] == ';') break;
+        if (!values.empty()) SkipComma(ALine, APos);
+        while (APos < ALine.size() && IsBlank(ALine[APos])) ++APos;
+        values.push_back(CheckRange(ParseNumber(ALine, APos), 0, 0xFFFF));
+    }
+    const size_t ranges = values.size() >= 2 ? static_cast<size_t>(values[1]) : 0;
+    if (values.size() < 2 || values.size() != 2 + 2 * ranges) Fail(APos + 1, msg::ShpBigFontValues);
+    FBigFont = true;
+    FBigFontEstimate = static_cast<unsigned>(values[0]);
+    for (size_t i = 0; i < ranges; ++i)
+        FBigFontRanges.push_back({static_cast<uint16_t>(values[2 + 2 * i]), static_cast<uint16_t>(values[3 + 2 * i])});
+    FFont->SetFontKind(fkBigFont);
+    return true;
 }
 
 // Skips blanks and one comma; anything else is a fault.
@@ -260,6 +302,7 @@ void TShpParser::AddValue(const TNumber& AValue) {
         PutByte(static_cast<uint8_t>(CheckRange(AValue, -128, 255)), AValue.Column);
         return;
     }
+    if (FPlace.BigSubshape != 0) return AddBigSubshapeValue(AValue);
     if (FPlace.ArgsLeft > 0) {
         --FPlace.ArgsLeft;
         if (FPlace.Wide) {
@@ -282,6 +325,31 @@ void TShpParser::AddValue(const TNumber& AValue) {
         AdvanceSequence(byte);
     else
         StartCode(byte);
+}
+
+// After code 7 in a big font: a one-byte number, or 0 and a primitive
+// number, one value above 255 (or of more than two hexadecimal digits) or
+// two bytes high byte first, followed in an extended font by the four
+// bytes of its box.
+void TShpParser::AddBigSubshapeValue(const TNumber& AValue) {
+    const int stage = FPlace.BigSubshape;
+    FPlace.BigSubshape = 0;
+    if (stage == 2) {
+        const std::string_view digits = AValue.Text.substr(AValue.Negative ? 1 : 0);
+        const bool hex = digits.size() > 1 && digits[0] == '0';
+        if (hex ? digits.size() > 3 : AValue.Magnitude > 0xFF) {
+            const auto number = static_cast<uint16_t>(CheckRange(AValue, 0, 0xFFFF));
+            PutByte(static_cast<uint8_t>(number >> 8), AValue.Column);
+            PutByte(static_cast<uint8_t>(number & 0xFF), AValue.Column);
+            FPlace.ArgsLeft = FFont->IsExtended() ? 4 : 0;
+            return;
+        }
+    }
+    const auto byte = static_cast<uint8_t>(CheckRange(AValue, -128, 255));
+    PutByte(byte, AValue.Column);
+    if (stage == 1 && byte == 0) FPlace.BigSubshape = 2;
+    if (stage == 2) FPlace.BigSubshape = 3;
+    if (stage == 3) FPlace.ArgsLeft = FFont->IsExtended() ? 4 : 0;
 }
 
 // Pairs of code 9 and entries of code 13 run until a (0, 0) pair; an
@@ -308,6 +376,10 @@ void TShpParser::StartCode(uint8_t ACode) {
         return;
     }
     const bool uniFont = FFont->FontKind() == fkUniFont;
+    if (ACode == scSubshape && FBigFont) {
+        FPlace.BigSubshape = 1;
+        return;
+    }
     FPlace.Wide = ACode == scSubshape && uniFont;
     FPlace.ArgsLeft = FPlace.Wide ? 1 : CodeArgBytes(ACode, uniFont);
     FPlace.OctantLast = ACode == scOctantArc || ACode == scFractionalArc;
@@ -341,6 +413,15 @@ void TShpParser::FinishDefinition() {
 }
 
 void TShpParser::ApplyHeader(const TDefinition& AHeader) {
+    if (FBigFont) {
+        std::vector<std::string> warnings;
+        FFont->SetBigFontHeader(FBigFontRanges, BigFontSlotsFor(FBigFontEstimate), AHeader.Bytes.data(),
+                                AHeader.Bytes.size(), &warnings);
+        for (std::string& message : warnings)
+            FWarnings.push_back({AHeader.HeadLine, 0, 0, 0, FormatMessage(msg::ShpLineWarning, AHeader.HeadLine, message.c_str())});
+        FFont->SetFontName(AHeader.Name);
+        return;
+    }
     const bool uniFont = FFont->FontKind() == fkUniFont;
     const int minimum = uniFont ? 5 : 3;
     const std::vector<uint8_t>& b = AHeader.Bytes;

@@ -3,6 +3,7 @@
 
 #include "AtomicFile.h"
 #include "Font.h"
+#include "ShxWriter.h"
 #include "Text.h"
 
 namespace shxfont {
@@ -19,7 +20,46 @@ void AppendNumber(std::string& AOut, unsigned AValue) {
     AOut.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, AValue).ptr);
 }
 
+void AppendHexByte(std::string& AOut, unsigned AValue) {
+    static const char digits[] = "0123456789ABCDEF";
+    AOut += '0';
+    if (AValue > 0xFF) AOut += digits[(AValue >> 12) & 15], AOut += digits[(AValue >> 8) & 15];
+    AOut += digits[(AValue >> 4) & 15];
+    AOut += digits[AValue & 15];
+}
+
 }  // namespace
+
+// A big font's source begins with "*BIGFONT estimate,ranges,first,last...",
+// the estimate giving back the index size, then the font record as it
+// stands in the file.
+void TShxFont::AppendBigFontHeader(std::string& AOut) const {
+    AOut += "*BIGFONT ";
+    AppendNumber(AOut, BigFontEstimateFor(FIndexSize));
+    AOut += ',';
+    AppendNumber(AOut, static_cast<unsigned>(FEscapeRanges.size()));
+    for (const TEscapeRange& range : FEscapeRanges) {
+        AOut += ',';
+        AppendHexByte(AOut, range.First);
+        AOut += ',';
+        AppendHexByte(AOut, range.Last);
+    }
+    AOut += "\r\n";
+    std::vector<uint8_t> record = FFontRecord;
+    if (record.empty()) {
+        record = FExtended ? std::vector<uint8_t>{FCharHeight, 0, FModes, FCharWidth, 0}
+                           : std::vector<uint8_t>{FAbove, FBelow, FModes, 0};
+    }
+    AOut += "*0,";
+    AppendNumber(AOut, static_cast<unsigned>(record.size()));
+    AOut += ',';
+    AppendLine(AOut, EncodeAnsi(FFontName));
+    for (size_t i = 0; i < record.size(); ++i) {
+        if (i > 0) AOut += ',';
+        AppendNumber(AOut, record[i]);
+    }
+    AOut += "\r\n";
+}
 
 std::string TShxFont::GetShpFileText() {
     const bool shapes = FFontKind == fkShpFont;
@@ -29,13 +69,17 @@ std::string TShxFont::GetShpFileText() {
     for (const auto& shape : FShapes) estimate += 24 + shape->Name().size() + 4u * shape->GlyphLength();
     std::string text;
     text.reserve(estimate);
-    AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(FFontName));
-    const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
-    for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
-        AppendNumber(text, values[i]);
-        text += ',';
+    if (FFontKind == fkBigFont) {
+        AppendBigFontHeader(text);
+    } else {
+        AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(FFontName));
+        const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
+        for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
+            AppendNumber(text, values[i]);
+            text += ',';
+        }
+        AppendLine(text, "0");
     }
-    AppendLine(text, "0");
     // Every definition is one item followed by a line end, its own breaks
     // included; the empty item after them ends the file.
     for (const auto& shape : FShapes) {

@@ -109,7 +109,103 @@ std::string UnifontLayout(const std::vector<TRecord>& ARecords) {
     return out;
 }
 
+constexpr const char* kBigFontSignature = "AutoCAD-86 bigfont 1.0";
+constexpr uint16_t kBigFontEntrySize = 8;
+constexpr uint16_t kLargestSlotPrime = 65521;
+// The largest index; one slot always stays free.
+constexpr size_t kMaxSlots = 0xFFFF;
+
+bool IsPrime(unsigned AValue) {
+    if (AValue < 2) return false;
+    for (unsigned d = 2; d * d <= AValue; ++d)
+        if (AValue % d == 0) return false;
+    return true;
+}
+
+// The font record: its bytes as read, or made from the header values.
+TRecord BigFontRecord(const TShxFont& AFont) {
+    std::vector<uint8_t> code = AFont.FontRecord();
+    if (code.empty() && AFont.IsExtended())
+        code = {AFont.CharHeight(), 0, AFont.Modes(), AFont.CharWidth(), 0};
+    else if (code.empty())
+        code = {AFont.Above(), AFont.Below(), AFont.Modes(), 0};
+    return MakeRecord(0, AFont.FontName(), code.data(), code.size());
+}
+
+// Open addressing: the home slot is the number's two stored bytes read
+// high byte first, modulo the slot count; a taken slot passes the record
+// on to the next one, wrapping at the end.
+std::vector<size_t> PlaceInIndex(const std::vector<TRecord>& ARecords, size_t ASlots) {
+    std::vector<bool> taken(ASlots);
+    std::vector<size_t> slots;
+    slots.reserve(ARecords.size());
+    for (const TRecord& record : ARecords) {
+        const unsigned key = (record.Number & 0xFFu) << 8 | record.Number >> 8;
+        size_t slot = key % ASlots;
+        while (taken[slot]) slot = slot + 1 == ASlots ? 0 : slot + 1;
+        taken[slot] = true;
+        slots.push_back(slot);
+    }
+    return slots;
+}
+
 }  // namespace
+
+uint16_t BigFontSlotsFor(unsigned AEstimate) {
+    unsigned slots = (static_cast<unsigned long long>(AEstimate) * 7 + 4) / 5;
+    if (slots >= kLargestSlotPrime) return kLargestSlotPrime;
+    while (!IsPrime(slots)) ++slots;
+    return static_cast<uint16_t>(slots);
+}
+
+unsigned BigFontEstimateFor(uint16_t ASlots) {
+    // 1.4 times an estimate steps by 1 or 2, and primes (but 2 and 3) lie
+    // at least 2 apart: some estimate lands between a prime and the one
+    // before it.
+    const unsigned nearest = (ASlots * 5u + 3) / 7;
+    for (unsigned estimate = nearest > 2 ? nearest - 2 : 0; estimate <= nearest + 2; ++estimate)
+        if (BigFontSlotsFor(estimate) == ASlots) return estimate;
+    return nearest;
+}
+
+std::string BigFontFileBytes(const TShxFont& AFont) {
+    std::vector<TRecord> records;
+    records.reserve(static_cast<size_t>(AFont.Count()) + 1);
+    records.push_back(BigFontRecord(AFont));
+    if (static_cast<size_t>(AFont.Count()) + 1 > kMaxSlots - 1)
+        RaiseError(msg::TooManyShapes, AFont.Count() + 1, static_cast<int>(kMaxSlots - 1));
+    for (int i = 0; i < AFont.Count(); ++i) {
+        const TShxShape& shape = *AFont.Shapes(i);
+        records.push_back(MakeRecord(shape.Number(), shape.Name(), shape.GlyphData(), shape.GlyphLength()));
+    }
+    size_t slots = AFont.IndexSize();
+    if (slots <= records.size()) slots = BigFontSlotsFor(static_cast<unsigned>(records.size()));
+    if (slots <= records.size()) slots = kMaxSlots;
+    const std::vector<size_t> placed = PlaceInIndex(records, slots);
+
+    std::string out = std::string(kBigFontSignature) + kSignatureEnd;
+    PutU16(out, kBigFontEntrySize);
+    PutU16(out, static_cast<uint32_t>(slots));
+    const std::vector<TEscapeRange>& ranges = AFont.EscapeRanges();
+    PutU16(out, static_cast<uint32_t>(ranges.size()));
+    for (const TEscapeRange& range : ranges) {
+        PutU16(out, range.First);
+        PutU16(out, range.Last);
+    }
+    const size_t indexOffset = out.size();
+    out.resize(indexOffset + 8 * slots, '\0');
+    size_t offset = out.size();
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::string entry;
+        PutU16(entry, records[i].Number);
+        PutU16(entry, static_cast<uint32_t>(records[i].Bytes.size()));
+        PutU32(entry, static_cast<uint32_t>(offset));
+        out.replace(indexOffset + 8 * placed[i], 8, entry);
+        offset += records[i].Bytes.size();
+    }
+    for (const TRecord& record : records) out += record.Bytes;
+    return out;
+}
 
 std::string ShxFileBytes(const TShxFont& AFont, TShxFontKind AKind) {
     if (AKind != fkShpFont && AKind != fkUniFont) RaiseError(msg::ErrorFontKind, static_cast<int>(AKind));
@@ -120,7 +216,7 @@ std::string ShxFileBytes(const TShxFont& AFont, TShxFontKind AKind) {
 void TShxFont::SaveToShxFile(const std::string& AFileName) const {
     // All bytes exist before the file is touched: a font the layout cannot
     // hold leaves an existing file as it was.
-    WriteFileAtomically(AFileName, ShxFileBytes(*this, FFontKind));
+    WriteFileAtomically(AFileName, FFontKind == fkBigFont ? BigFontFileBytes(*this) : ShxFileBytes(*this, FFontKind));
 }
 
 }  // namespace shxfont

@@ -16,4 +16,20 @@ namespace shxfont {
 // cannot hold.
 std::string ShxFileBytes(const TShxFont& AFont, TShxFontKind AKind);
 
+// The compiled file's bytes for AFont in the big-font layout ("AutoCAD-86
+// bigfont 1.0"): the font record first (FontRecord, or one made from the
+// header values), then the shapes in list order. The index has
+// IndexSize() slots when that leaves one free, otherwise
+// BigFontSlotsFor(the record count); each record sits at its number's
+// home slot or the first free slot after it, in record order, so that
+// readers that look numbers up by the hash find every shape.
+std::string BigFontFileBytes(const TShxFont& AFont);
+
+// The index size a big font source asks for with its character estimate:
+// the smallest prime not below 1.4 times it (at most 65521).
+uint16_t BigFontSlotsFor(unsigned AEstimate);
+// The smallest estimate that asks for ASlots slots, or the nearest one
+// when none does (ASlots not prime).
+unsigned BigFontEstimateFor(uint16_t ASlots);
+
 }  // namespace shxfont

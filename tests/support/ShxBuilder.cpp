@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -90,6 +91,61 @@ std::string BuildShx(TLayout ALayout, const std::vector<TShapeSpec>& AShapes, co
         out += "EOF";
     }
     if (AOptions.TruncateTo && *AOptions.TruncateTo < out.size()) out.resize(*AOptions.TruncateTo);
+    return out;
+}
+
+size_t BigFontHomeSlot(uint16_t ANumber, size_t ASlots) {
+    const unsigned key = (ANumber & 0xFFu) << 8 | ANumber >> 8;
+    return key % ASlots;
+}
+
+size_t BigFontIndexOffset(size_t ARangeCount) { return 31 + 4 * ARangeCount; }
+size_t BigFontRecordsOffset(size_t ARangeCount, size_t ASlots) { return BigFontIndexOffset(ARangeCount) + 8 * ASlots; }
+
+std::string BuildBigFont(const TBigFontSpec& ASpec) {
+    const size_t slots = ASpec.Slots ? ASpec.Slots : ASpec.Shapes.size() + 1;
+    std::vector<int> slotOf = ASpec.SlotOf;
+    if (slotOf.empty()) {
+        std::vector<bool> taken(slots);
+        for (const TShapeSpec& shape : ASpec.Shapes) {
+            size_t slot = BigFontHomeSlot(shape.Number, slots);
+            for (size_t probes = 0; taken[slot]; slot = (slot + 1) % slots)
+                if (++probes == slots) throw std::logic_error("the index has no free slot");
+            taken[slot] = true;
+            slotOf.push_back(static_cast<int>(slot));
+        }
+    }
+    std::string out = Signature(TLayout::Bigfont);
+    out += "\r\n\x1a";
+    PutU16(out, ASpec.EntrySize);
+    PutU16(out, static_cast<uint32_t>(slots));
+    PutU16(out, static_cast<uint32_t>(ASpec.Ranges.size()));
+    for (const auto& [first, last] : ASpec.Ranges) {
+        PutU16(out, first);
+        PutU16(out, last);
+    }
+    std::string index(8 * slots, '\0');
+    std::string records;
+    size_t offset = BigFontRecordsOffset(ASpec.Ranges.size(), slots);
+    for (size_t i = 0; i < ASpec.Shapes.size(); ++i) {
+        const std::string record = Record(ASpec.Shapes[i]);
+        uint32_t at = static_cast<uint32_t>(offset);
+        for (const auto& [position, value] : ASpec.Offsets)
+            if (position == i) at = value;
+        if (slotOf[i] >= 0) {
+            std::string entry;
+            PutU16(entry, ASpec.Shapes[i].Number);
+            PutU16(entry, RecordLength(ASpec.Shapes[i], record));
+            PutU16(entry, at & 0xFFFF);
+            PutU16(entry, at >> 16);
+            index.replace(8 * static_cast<size_t>(slotOf[i]), 8, entry);
+        }
+        records += record;
+        offset += record.size();
+    }
+    out += index;
+    out += records;
+    if (ASpec.TruncateTo && *ASpec.TruncateTo < out.size()) out.resize(*ASpec.TruncateTo);
     return out;
 }
 

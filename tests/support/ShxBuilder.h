@@ -47,6 +47,30 @@ TShapeSpec Shape(uint16_t ANumber, std::string AName, std::vector<uint8_t> ACode
 // its own reads).
 std::string BuildShx(TLayout ALayout, const std::vector<TShapeSpec>& AShapes, const TBuildOptions& AOptions = {});
 
+// A big font: signature, CR LF, 1Ah, the entry size, the slot count and the
+// range count, the ranges, the index, then the records in the order given.
+struct TBigFontSpec {
+    std::vector<std::pair<uint16_t, uint16_t>> Ranges;  // lead bytes, both ends included
+    std::vector<TShapeSpec> Shapes;  // in record order; the font record is number 0
+    uint16_t Slots = 0;              // index slots; 0 gives one more than the shapes
+    uint16_t EntrySize = 8;          // the first header word
+    // A slot for each shape instead of the one the hash rule gives; -1
+    // leaves the shape out of the index (its record stays).
+    std::vector<int> SlotOf;
+    // (shape position, offset) written into the index instead of the true one.
+    std::vector<std::pair<size_t, uint32_t>> Offsets;
+    std::optional<size_t> TruncateTo;
+};
+
+// The index places each shape, in record order, at its home slot, the two
+// stored bytes of its number read high byte first modulo the slot count,
+// or at the first free slot after it, wrapping at the end.
+std::string BuildBigFont(const TBigFontSpec& ASpec);
+size_t BigFontHomeSlot(uint16_t ANumber, size_t ASlots);
+// Where the index and the records begin in a built big font.
+size_t BigFontIndexOffset(size_t ARangeCount);
+size_t BigFontRecordsOffset(size_t ARangeCount, size_t ASlots);
+
 // Offsets of interest in a built shapes-layout file.
 size_t ShapesIndexOffset();
 size_t ShapesRecordsOffset(size_t AShapeCount);

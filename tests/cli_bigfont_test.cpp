@@ -1,0 +1,71 @@
+// vellumark-cli and big fonts: refused as before without --big-fonts; with
+// it info, measure, def, export, compile and check take them.
+#include <gtest/gtest.h>
+
+#include "BigFontFixtures.h"
+#include "CliRunner.h"
+#include "ShxBuilder.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::string WorkedFile() { return WriteTempFile("demo.shx", BuildBigFont(WorkedBigFont())); }
+
+}  // namespace
+
+TEST(CliBigFont, WithoutTheOptionEveryCommandRefusesBigFonts) {
+    const std::string path = WorkedFile();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"info", path}, {"measure", path}, {"def", path, "0x8140"}, {"export", path, TempDir() + "/x.shp"}}) {
+        const TCliResult result = RunCli(args);
+        EXPECT_EQ(result.Status, 1) << args[0];
+        EXPECT_EQ(result.Err, "BigFont is not support!\n") << args[0];
+    }
+    EXPECT_NE(RunCli({"check", path}).Out.find("1 failures (BigFont is not support! x1)"), std::string::npos);
+}
+
+TEST(CliBigFont, InfoShowsRangesExtendedValuesIndexAndCodePage) {
+    const TCliResult result = RunCli({"info", "--big-fonts", WorkedFile()});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out.rfind("FontName: demo\nFontKind: Большой\nAbove: 8\nBelow: 0\nModes: 0\n"
+                               "Ranges: 81-9F, E0-FC\nExtended: no\nIndexSize: 7\nCodePage: ",
+                               0),
+              0u)
+        << result.Out;
+    EXPECT_NE(result.Out.find("[33088 0x8140] \n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("[   65 0x0041] \n"), std::string::npos) << result.Out;
+
+    TBigFontSpec spec;
+    spec.Ranges = {{0x7E, 0x7E}, {0x81, 0x9F}};
+    spec.Shapes = {HeaderShape("ext", {0, 0, 2, 14, 0}), Shape(0x7E41, "", {0x14, 0})};
+    spec.EntrySize = 4;
+    const TCliResult extended = RunCli({"info", WriteTempFile("ext.shx", BuildBigFont(spec)), "--big-fonts"});
+    EXPECT_EQ(extended.Status, 0);
+    EXPECT_NE(extended.Out.find("Above: 8\nBelow: 0\nModes: 2\nRanges: 7E, 81-9F\n"
+                                "Extended: character height 0, width 14\nIndexSize: 3\n"),
+              std::string::npos)
+        << extended.Out;
+    EXPECT_NE(extended.Err.find("ext.shx: warning: the index entry size is 4, not 8\n"), std::string::npos);
+    EXPECT_NE(extended.Err.find("ext.shx: warning: the font record gives above 0: read as 8\n"), std::string::npos);
+}
+
+TEST(CliBigFont, MeasureDefExportCompileAndCheck) {
+    const std::string path = WorkedFile();
+    const TCliResult measure = RunCli({"measure", path, "--big-fonts"});
+    EXPECT_EQ(measure.Status, 0) << measure.Out;
+    EXPECT_EQ(measure.Out.substr(0, measure.Out.find('\n')), "33088 8 0 0 8 0 8");
+    const TCliResult def = RunCli({"def", "--big-fonts", path, "0x8141"});
+    EXPECT_EQ(def.Out, "*08141,6\n1,044,2,08C,010,0\n");
+    const std::string shp = TempDir() + "/demo.shp", shx = TempDir() + "/demo2.shx";
+    ASSERT_EQ(RunCli({"export", "--big-fonts", path, shp}).Status, 0);
+    EXPECT_EQ(ReadFileBytes(shp), WorkedBigFontSource());
+    const TCliResult compile = RunCli({"compile", shp, shx});
+    ASSERT_EQ(compile.Status, 0) << compile.Err;
+    EXPECT_EQ(HexOf(ReadFileBytes(shx)), HexOf(ReadFileBytes(path)));
+    const TCliResult check = RunCli({"check", "--big-fonts", path, shx});
+    EXPECT_EQ(check.Status, 0) << check.Out;
+    EXPECT_NE(check.Out.find("checked 2 files, 6 shapes: 0 failures with the program's own messages, 0 faults"),
+              std::string::npos)
+        << check.Out;
+}
