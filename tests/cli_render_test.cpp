@@ -81,6 +81,48 @@ TEST(CliRender, RefusesWrongCommandLinesAndMissingShapes) {
     EXPECT_EQ(RunCli("render '" + font + "' --text B -o '" + out + "'").Status, 1);  // the drawing fails
 }
 
+namespace {
+
+// A big font of lead bytes 81h-FEh, Above 5 (two pixels a unit where the
+// fixture font draws one):
+//   *0A4A4,3   1,014,0     Big5 中: up 1
+std::string FixtureBigFont() {
+    TBigFontSpec spec;
+    spec.Ranges = {{0x81, 0xFE}};
+    spec.Shapes = {HeaderShape("big", {5, 1, 0, 0}), testsupport::Shape(0xA4A4, "", {1, 0x14, 0})};
+    return WriteTempFile("big.shx", BuildBigFont(spec));
+}
+
+}  // namespace
+
+TEST(CliRender, BigFontDrawsTheTextWithFileAsThePrimaryFont) {
+    const std::string out = TempDir() + "/big.svg";
+    const std::string common = " --size 20x20 --dpi 254 --height 1 --origin 5,10 -o '" + out + "'";
+    // A from the fixture font ((2,0), (0,1)), then 中 from the big font at
+    // twice the scale: from (2,1) up to (2,3).
+    const TResult result =
+        RunCli("render '" + FixtureFont() + "' --text 'A中' --bigfont '" + FixtureBigFont() + "' --encoding BIG5" + common);
+    ASSERT_EQ(result.Status, 0);
+    const std::string svg = ReadFileBytes(out);
+    EXPECT_NE(svg.find("M5.5 10.5 L7.5 10.5 L7.5 9.5"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("L7.5 7.5"), std::string::npos) << svg;
+    // The file's name and lead bytes suggest GBK, where 中 is D6D0h: not
+    // in the big font, and the fixture font has no '?'.
+    ASSERT_EQ(RunCli("render '" + FixtureFont() + "' --text '中' --bigfont '" + FixtureBigFont() + "'" + common).Status, 0);
+    EXPECT_EQ(ReadFileBytes(out).find("<path"), std::string::npos) << ReadFileBytes(out);
+}
+
+TEST(CliRender, BigFontOptionsNeedATextAndABigFont) {
+    const std::string font = FixtureFont(), big = FixtureBigFont(), out = TempDir() + "/c.png";
+    EXPECT_EQ(RunCli("render '" + font + "' --shape 65 --bigfont '" + big + "' -o '" + out + "'").Status, 2);
+    EXPECT_EQ(RunCli("render '" + font + "' --text A --encoding CP932 -o '" + out + "'").Status, 2);
+    EXPECT_EQ(RunCli("render '" + font + "' --text A --bigfont '" + big + "' --encoding NOPE -o '" + out + "'").Status,
+              2);
+    EXPECT_EQ(RunCli("render '" + font + "' --text A --bigfont '" + font + "' -o '" + out + "'").Status, 1);
+    EXPECT_EQ(RunCli("render '" + font + "' --text A --bigfont '" + TempDir() + "/none.shx' -o '" + out + "'").Status,
+              1);
+}
+
 TEST(CliCorpus, RealFontsMeasureAndRenderAtBothSmoothnessEnds) {
     REQUIRE_CORPUS();
     const struct {

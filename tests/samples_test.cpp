@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CodePage.h"
 #include "Font.h"
 #include "RasterCanvas.h"
 #include "RunTool.h"
@@ -114,7 +115,8 @@ TEST(Samples, ConverterReproducesTheCommittedFiles) {
     std::filesystem::create_directories(out);
     const auto converted = Convert({"--samples", VELLUMARK_HERSHEY_DIR, out});
     ASSERT_EQ(converted.ExitCode, 0) << converted.Err;
-    for (const char* name : {"hershey-simplex", "hershey-unicode", "hershey-symbols"}) {
+    for (const char* name :
+         {"hershey-simplex", "hershey-unicode", "hershey-symbols", "hershey-bigfont", "hershey-extfont"}) {
         SCOPED_TRACE(name);
         const std::string shp = out + "/" + name + ".shp", shx = out + "/" + name + ".shx";
         EXPECT_TRUE(testsupport::ReadFileBytes(shp) == testsupport::ReadFileBytes(Sample(std::string(name) + ".shp")));
@@ -272,6 +274,125 @@ TEST(Samples, CommandLineMeasuresAndRendersThem) {
     const std::string png = testsupport::TempDir() + "/vellumark.png";
     const auto rendered =
         RunTool(VELLUMARK_CLI, {"render", Sample("hershey-unicode.shx"), "--text", "Vellumark Велумарк", "-o", png});
+    ASSERT_EQ(rendered.ExitCode, 0) << rendered.Err;
+    EXPECT_EQ(testsupport::ReadFileBytes(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// ---- the big fonts ----
+
+namespace {
+
+std::unique_ptr<TShxFont> LoadBigSample(const std::string& AFile) {
+    auto font = std::make_unique<TShxFont>();
+    font->LoadFromFile(Sample(AFile), TLoadOptions{true});
+    return font;
+}
+
+// The characters of the Shift-JIS sample: full-width Latin, Greek and
+// Cyrillic letters and the punctuation marks.
+std::u32string FullWidthCharacters() {
+    std::u32string chars;
+    for (char32_t c = U'Ａ'; c <= U'Ｚ'; ++c) chars += c;
+    for (char32_t c = U'ａ'; c <= U'ｚ'; ++c) chars += c;
+    for (char32_t c = U'Α'; c <= U'Ω'; ++c)
+        if (c != 0x03A2) chars += c;
+    for (char32_t c = U'α'; c <= U'ω'; ++c)
+        if (c != U'ς') chars += c;
+    for (char32_t c = U'А'; c <= U'я'; ++c) chars += c;
+    return chars + U"Ёё　、。，．：；？！（）";
+}
+
+}  // namespace
+
+TEST(Samples, BigFontsLoadWithTheirHeadersAndRanges) {
+    const struct {
+        const char* File;
+        const char16_t* Name;
+        bool Extended;
+        int Count;
+    } cases[] = {{"hershey-bigfont.shx", u"Hershey Full Width", false, 178},
+                 {"hershey-extfont.shx", u"Hershey Squared", true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const auto font = LoadBigSample(c.File);
+        EXPECT_EQ(font->FontKind(), fkBigFont);
+        EXPECT_EQ(font->FontName(), c.Name);
+        EXPECT_EQ(font->IsExtended(), c.Extended);
+        EXPECT_EQ(font->Above(), c.Extended ? 28 : 21);
+        EXPECT_EQ(font->CharHeight(), c.Extended ? 28 : 0);
+        EXPECT_EQ(font->CharWidth(), c.Extended ? 28 : 0);
+        EXPECT_EQ(font->Count(), c.Count);
+        EXPECT_TRUE(font->LoadWarnings().empty());
+        ASSERT_EQ(font->EscapeRanges().size(), 2u);
+        EXPECT_EQ(font->EscapeRanges()[0].First, 0x81);
+        EXPECT_EQ(font->EscapeRanges()[0].Last, 0x9F);
+        EXPECT_EQ(font->EscapeRanges()[1].First, 0xE0);
+        EXPECT_EQ(font->EscapeRanges()[1].Last, 0xFC);
+        EXPECT_EQ(CodePageOfFont(*font), "CP932");
+        // The big fonts' index has room beyond the shapes: slots stay free.
+        EXPECT_GT(font->IndexSize(), font->Count() + 1);
+    }
+}
+
+TEST(Samples, BigFontHoldsTheJapaneseRowsOfLatinGreekAndCyrillic) {
+    const auto font = LoadBigSample("hershey-bigfont.shx");
+    int inRows = 0;
+    for (char32_t c : FullWidthCharacters()) {
+        uint16_t code = 0;
+        ASSERT_TRUE(CharToCode(c, "CP932", code)) << static_cast<uint32_t>(c);
+        EXPECT_GE(font->GetShapeIndex(code), 0) << std::hex << code;
+        if ((code >= 0x8260 && code <= 0x829A) || (code >= 0x839F && code <= 0x83D6) || (code >= 0x8440 && code <= 0x8491))
+            ++inRows;
+    }
+    EXPECT_EQ(inRows, 52 + 48 + 66);
+    EXPECT_GE(font->GetShapeIndex(10), 0);
+}
+
+// Every full-width character ends on the baseline one cell on; the line
+// feed one line down.
+TEST(Samples, BigFontCharactersAdvanceByTheFullWidth) {
+    const auto font = LoadBigSample("hershey-bigfont.shx");
+    for (int i = 0; i < font->Count(); ++i) {
+        TShxShape& shape = *font->Shapes(i);
+        SCOPED_TRACE(shape.Number());
+        double x = 0, y = 0;
+        ASSERT_NO_THROW(font->MeasureShape(i, x, y));
+        EXPECT_EQ(x, shape.Number() == 10 ? 0.0 : 32.0);
+        EXPECT_EQ(y, shape.Number() == 10 ? -32.0 : 0.0);
+    }
+}
+
+// The sample text: every character but the spaces comes from the big
+// font, the spaces from the primary font.
+TEST(Samples, BigFontAndPrimaryFontDrawTheSampleText) {
+    const auto big = LoadBigSample("hershey-bigfont.shx");
+    const auto primary = LoadSample("hershey-unicode.shx");
+    const std::u16string text = u"Ｖｅｌｌｕｍａｒｋ Ωμεγα Шрифт";
+    for (const TTextCode& code : TextToCodes(text, "CP932", big->EscapeRanges())) {
+        ASSERT_GT(code.Bytes, 0);
+        if (code.Code == ' ')
+            EXPECT_LT(big->GetShapeIndex(code.Code), 0);
+        else
+            EXPECT_GE(big->GetShapeIndex(code.Code), 0) << std::hex << code.Code;
+    }
+    // 19 full-width cells of 32 units and two spaces of the primary font,
+    // the pen's end widening the bounds as every point does.
+    big->DrawBigFontText(nullptr, primary.get(), text, 0, 0, {});
+    const int space = [&] {
+        double x = 0, y = 0;
+        primary->MeasureShape(primary->GetShapeIndex(' '), x, y);
+        return static_cast<int>(x);
+    }();
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    big->GetBounds(xmin, xmax, ymin, ymax);
+    EXPECT_EQ(xmax, 19 * 32 + 2 * space);
+    EXPECT_GE(ymin, -7.0);
+    EXPECT_LE(ymax, 21.0 + 8);
+
+    const std::string png = testsupport::TempDir() + "/bigtext.png";
+    const auto rendered = RunTool(VELLUMARK_CLI, {"render", Sample("hershey-unicode.shx"), "--text",
+                                                  shxfont::Utf16ToUtf8(text), "--bigfont", Sample("hershey-bigfont.shx"),
+                                                  "--size", "1400x200", "--height", "12", "--origin", "10,100", "-o", png});
     ASSERT_EQ(rendered.ExitCode, 0) << rendered.Err;
     EXPECT_EQ(testsupport::ReadFileBytes(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }

@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "AtomicFile.h"
+#include "CodePage.h"
 #include "Font.h"
 #include "Options.h"
 #include "PngWriter.h"
@@ -28,6 +29,8 @@ struct TRenderOptions {
     long long Smoothness = 8;
     long long Width = 521, HeightPx = 505;
     std::optional<std::pair<long long, long long>> Origin;
+    std::string BigFont;                  // drawn first, FILE as the primary font
+    std::optional<std::string> Encoding;  // the big font's code page, when given
 };
 
 bool EndsWithNoCase(const std::string& AText, const std::string& AEnd) {
@@ -55,6 +58,12 @@ std::string ParseOption(const std::string& AName, const std::string& AValue, TRe
         if (!ParseInteger(AValue, -(1LL << 31), (1LL << 31) - 1, AOptions.Smoothness)) return "--smoothness takes an integer";
     } else if (AName == "--size") {
         if (!ParsePair(AValue, 'x', 1, kMaxSide, AOptions.Width, AOptions.HeightPx)) return "--size takes WxH, 1 to 16384 each";
+    } else if (AName == "--bigfont") {
+        AOptions.BigFont = AValue;
+    } else if (AName == "--encoding") {
+        if (AValue.empty() || !shxfont::IsKnownCodePage(AValue))
+            return "--encoding takes a code page iconv knows, such as CP932, CP936, CP949 or CP950";
+        AOptions.Encoding = AValue;
     } else if (AName == "--origin") {
         if (!ParsePair(AValue, ',', -(1LL << 30), 1LL << 30, a, b)) return "--origin takes X,Y in pixels";
         AOptions.Origin = {a, b};
@@ -78,13 +87,18 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
     }
     if (AOptions.File.empty()) return "render takes a FILE";
     if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
+    if (!AOptions.Text && !AOptions.BigFont.empty()) return "--bigfont goes with --text";
+    if (AOptions.Encoding && AOptions.BigFont.empty()) return "--encoding goes with --bigfont";
     if (!EndsWithNoCase(AOptions.Output, ".png") && !EndsWithNoCase(AOptions.Output, ".svg"))
         return "render needs -o OUT.png or -o OUT.svg";
     return "";
 }
 
 // White background, black solid pen, Y up with the origin where asked.
-void Draw(shxfont::TShxFont& AFont, shxfont::TCanvas& ACanvas, const TRenderOptions& AOptions) {
+// With a big font the text is drawn in its code page, FILE's font as the
+// primary font.
+void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanvas& ACanvas,
+          const TRenderOptions& AOptions) {
     const int32_t width = static_cast<int32_t>(AOptions.Width), height = static_cast<int32_t>(AOptions.HeightPx);
     ACanvas.SetBrushColor(shxfont::clWhite);
     ACanvas.FillRect(0, 0, width, height);
@@ -96,6 +110,9 @@ void Draw(shxfont::TShxFont& AFont, shxfont::TCanvas& ACanvas, const TRenderOpti
                                     static_cast<int32_t>(origin.second)};
     if (AOptions.Shape)
         AFont.DrawChar(&ACanvas, *AOptions.Shape, 0, 0, mapping);
+    else if (ABigFont)
+        ABigFont->DrawBigFontText(&ACanvas, &AFont, *AOptions.Text, 0, 0, mapping,
+                                  AOptions.Encoding.value_or(shxfont::CodePageOfFont(*ABigFont)));
     else
         AFont.DrawText(&ACanvas, *AOptions.Text, 0, 0, mapping);
 }
@@ -110,14 +127,23 @@ int RunRender(const std::vector<std::string>& AArgs) {
         return Failure("no shape " + std::to_string(*options.Shape) + " in " + options.File);
     font.SetTextHeight(options.Height);
     font.SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
+    std::optional<shxfont::TShxFont> bigFont;
+    if (!options.BigFont.empty()) {
+        bigFont.emplace();
+        bigFont->LoadFromFile(options.BigFont, shxfont::TLoadOptions{true});
+        if (bigFont->FontKind() != shxfont::fkBigFont) return Failure(options.BigFont + " is not a big font");
+        bigFont->SetTextHeight(options.Height);
+        bigFont->SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
+    }
+    shxfont::TShxFont* big = bigFont ? &*bigFont : nullptr;
     const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
     if (EndsWithNoCase(options.Output, ".svg")) {
         shxfont::TSvgCanvas canvas(width, height);
-        Draw(font, canvas, options);
+        Draw(font, big, canvas, options);
         shxfont::WriteFileAtomically(options.Output, canvas.Svg());
     } else {
         shxfont::TRasterBitmap bitmap(width, height);
-        Draw(font, bitmap, options);
+        Draw(font, big, bitmap, options);
         shxfont::WriteFileAtomically(options.Output, EncodePng(bitmap));
     }
     return kExitOk;
@@ -125,9 +151,13 @@ int RunRender(const std::vector<std::string>& AArgs) {
 
 const TRegisterCommand kRender({"render",
                                 "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
-                                "[--smoothness N] [--size WxH] [--origin X,Y]",
+                                "[--smoothness N] [--size WxH] [--origin X,Y] [--bigfont BIG.shx [--encoding NAME]]",
                                 "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
-                                "origin at the centre) into a PNG or SVG file",
+                                "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
+                                "style does, from the big font first and FILE's font for what it lacks, encoded in "
+                                "the big font's code page (from its file name or lead bytes) or in --encoding's "
+                                "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
+                                "text stand for a character and a code",
                                 RunRender});
 
 }  // namespace

@@ -50,6 +50,7 @@ private:
 
 class TShxFont;
 class TByteReader;
+struct TTextCode;
 
 // What a caller asks of the reader beyond the layouts the window opens.
 struct TLoadOptions {
@@ -284,6 +285,21 @@ public:
     void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, int32_t AX, int32_t AY, TMapInfo AMapInfo);
     void DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t AX, int32_t AY, TMapInfo AMapInfo);
     void DrawChar(TCanvas* ACanvas, uint16_t ACharNum, double& AX, double& AY, double AScale, TMapInfo AMapInfo);
+    // Draws AText as a text style draws it with this font as its big font
+    // and APrimary (nil for none) as its primary font: the text encoded in
+    // ACodePage and split into one- and two-byte codes (TextToCodes), each
+    // drawn from the big font when it has the code, else from the primary
+    // font (a Unicode primary by the character the code stands for), else
+    // as the primary font's '?' (the big font's without a primary). Both
+    // fonts share the baseline; each is scaled so that its own Above (an
+    // extended font's character height) measures this font's TextHeight;
+    // each character starts where the previous one's pen ended. Afterwards
+    // each font's Scale is its own and this font's bounds hold both fonts'.
+    void DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX, int32_t AY,
+                         TMapInfo AMapInfo, const std::string& ACodePage);
+    // The same in the code page CodePageOfFont gives for this font.
+    void DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX, int32_t AY,
+                         TMapInfo AMapInfo);
     TCanvas* Canvas() const { return FCanvas; }
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
@@ -305,7 +321,12 @@ private:
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     void UpdateScale();
+    // UpdateScale for a text height other than the font's own.
+    void UpdateScale(double ATextHeight);
     void ResetBounds();
+    // The shape number a primary font draws a big font's text code by; 0
+    // for none.
+    uint32_t PrimaryNumber(const TTextCode& ACode, const std::string& ACodePage) const;
     void DrawCodeUnits(TCanvas* ACanvas, const char16_t* AUnits, size_t ACount, int32_t AX, int32_t AY,
                        const TMapInfo& AMapInfo);
     // Above as the drawing uses it: a font whose Above is 0 draws as if it

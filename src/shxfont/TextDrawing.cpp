@@ -1,6 +1,9 @@
 // The font's drawing entry points: one character, a text, and the
 // per-character step between them, with the scale that maps the font's
 // Above height to the text height in millimetres.
+#include <optional>
+
+#include "CodePage.h"
 #include "FloatChecks.h"
 #include "Font.h"
 
@@ -69,6 +72,73 @@ void TShxFont::DrawChar(TCanvas* /*ACanvas*/, uint16_t ACharNum, double& AX, dou
     FShapes[static_cast<size_t>(index)]->DrawToCanvas(FCanvas, AX, AY, AScale);
 }
 
+// ---- text with a big font ----
+
+namespace {
+
+constexpr uint16_t kQuestionMark = 0x3F;
+
+}  // namespace
+
+void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX,
+                               int32_t AY, TMapInfo AMapInfo) {
+    DrawBigFontText(ACanvas, APrimary, AText, AX, AY, AMapInfo, CodePageOfFont(*this));
+}
+
+uint32_t TShxFont::PrimaryNumber(const TTextCode& ACode, const std::string& ACodePage) const {
+    if (ACode.Bytes == 0) return ACode.Char;
+    if (FFontKind == fkUniFont) return CodeToChar(ACode.Code, ACodePage);
+    return ACode.Code;
+}
+
+void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX,
+                               int32_t AY, TMapInfo AMapInfo, const std::string& ACodePage) {
+    const std::vector<TTextCode> codes = TextToCodes(AText, ACodePage, FEscapeRanges);
+    TShxFont* primary = APrimary == this ? nullptr : APrimary;
+    // Each font has its own canvas, budget, scale and bounds for the drawing.
+    FCanvas = ACanvas;
+    const TDrawingScope scope(FCanvas, FTextStartX, FWorkShared);
+    std::optional<TDrawingScope> primaryScope;
+    if (primary) {
+        primary->FCanvas = ACanvas;
+        primaryScope.emplace(primary->FCanvas, primary->FTextStartX, primary->FWorkShared);
+    }
+    if (ACanvas) SetMapInfo(*ACanvas, AMapInfo);
+    double x = AX;
+    double y = AY;
+    for (TShxFont* font : {this, primary}) {
+        if (!font) continue;
+        font->StartDrawingWork();
+        font->UpdateScale(FTextHeight);
+        font->ResetBounds();
+        font->FTextStartX = x;
+    }
+    if (ACanvas) ACanvas->SetPenWidth(1);
+    const auto has = [](const TShxFont* AFont, uint32_t ANumber) {
+        return AFont && ANumber > 0 && ANumber <= 0xFFFF && AFont->GetShapeIndex(static_cast<uint16_t>(ANumber)) >= 0;
+    };
+    // The big font first, then the primary font, then a '?'.
+    const auto pick = [&](const TTextCode& ACode) -> std::pair<TShxFont*, uint32_t> {
+        if (ACode.Bytes > 0 && has(this, ACode.Code)) return {this, ACode.Code};
+        if (primary) {
+            const uint32_t number = primary->PrimaryNumber(ACode, ACodePage);
+            if (has(primary, number)) return {primary, number};
+        }
+        if (has(primary, kQuestionMark)) return {primary, kQuestionMark};
+        if (has(this, kQuestionMark)) return {this, kQuestionMark};
+        return {nullptr, 0};
+    };
+    for (const TTextCode& code : codes) {
+        if (code.Bytes == 1 && code.Code == 0) continue;  // a NUL: the font record is no character
+        const auto [font, number] = pick(code);
+        if (font) font->DrawChar(ACanvas, static_cast<uint16_t>(number), x, y, font->FScale, AMapInfo);
+    }
+    if (primary && primary->FXmin <= primary->FXmax) {
+        ExtendBounds(primary->FXmin, primary->FYmin);
+        ExtendBounds(primary->FXmax, primary->FYmax);
+    }
+}
+
 void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
     TShxShape* shape = GetShape(AIndex);
     ResetBounds();
@@ -76,12 +146,14 @@ void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
     shape->DrawToCanvas(nullptr, AX, AY, 1.0);
 }
 
-void TShxFont::UpdateScale() {
+void TShxFont::UpdateScale() { UpdateScale(FTextHeight); }
+
+void TShxFont::UpdateScale(double ATextHeight) {
     if (!FCanvas) {
         FScale = 1.0;
         return;
     }
-    const long double heightPerUnit = FTextHeight / static_cast<long double>(DrawingAbove());
+    const long double heightPerUnit = ATextHeight / static_cast<long double>(DrawingAbove());
     FScale = fp::Store(FCanvas->PixelsPerInchX() * heightPerUnit / 25.4L);
 }
 

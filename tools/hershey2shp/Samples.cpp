@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "CodePage.h"
+
 namespace hershey {
 
 namespace {
@@ -276,6 +278,143 @@ TFontDef SymbolLibrary(TGlyphFiles& AFiles) {
     return font;
 }
 
+// ---- the big fonts ----
+
+// Every character of the Shift-JIS big font takes the same advance, wide
+// enough for the widest Cyrillic letters; the extended font's primitives
+// are drawn in a square cell of kCell units with the baseline kCellBase
+// units above its foot.
+constexpr int kFullWidth = 32;
+constexpr int kCell = 28;
+constexpr int kCellBase = 7;
+constexpr uint16_t kFirstPrimitive = 0xFD00;  // a lead byte no text produces
+const std::vector<TLeadRange> kShiftJisLeads = {{0x81, 0x9F}, {0xE0, 0xFC}};
+
+uint16_t ShiftJisCode(char32_t AChar) {
+    uint16_t code = 0;
+    if (!shxfont::CharToCode(AChar, "CP932", code) || code <= 0xFF)
+        throw std::runtime_error("no two-byte Shift-JIS code for " + ShapeName(static_cast<int>(AChar)));
+    return code;
+}
+
+// The glyph centred in the full-width cell, on the baseline.
+TShapeDef FullWidthShape(char32_t AChar, const TGlyph& AGlyph) {
+    const int width = AGlyph.Right - AGlyph.Left;
+    const TPlacement placement{AGlyph.Left - (kFullWidth - width) / 2, kBaseline, true};
+    return GlyphShape(ShiftJisCode(AChar), ShapeName(static_cast<int>(AChar)), AGlyph, placement, false, kFullWidth);
+}
+
+// The base letter with the accent's strokes added over its ink, placed as
+// the Unicode font places its accents.
+TGlyph WithAccent(const TGlyph& ABase, uint16_t AAccent) {
+    const TBox box = InkBox(ABase, TextPlacement(ABase));
+    const int anchorX = (box.Xmin + box.Xmax) / 2, anchorY = box.Ymax + kAccentGap;
+    TGlyph glyph = ABase;
+    for (const TAccent& accent : Accents())
+        if (accent.Number == AAccent)
+            for (TStroke stroke : accent.Strokes) {
+                for (TPoint& point : stroke)
+                    point = {anchorX + point.X + ABase.Left, kBaseline - (anchorY + point.Y)};
+                glyph.Strokes.push_back(std::move(stroke));
+            }
+    return glyph;
+}
+
+// A glyph of the project's own over the full-width cell, in the source's
+// terms (Y down from the centre line, baseline at kBaseline).
+TGlyph CellGlyph(std::vector<TStroke> AStrokes) {
+    TGlyph glyph;
+    glyph.Left = -kFullWidth / 2;
+    glyph.Right = kFullWidth / 2;
+    glyph.Strokes = std::move(AStrokes);
+    return glyph;
+}
+
+// The Japanese full-width forms of Latin, Greek and Cyrillic letters and
+// a few punctuation marks, numbered in Shift-JIS.
+TFontDef ShiftJisBigFont(TGlyphFiles& AFiles) {
+    TFontDef font;
+    font.Header = THeader::BigFont;
+    font.Name = "Hershey Full Width";
+    font.Ranges = kShiftJisLeads;
+    font.Shapes.push_back(LineFeedShape(kLineSpacing, false));
+    for (int k = 0; k < 26; ++k) {
+        font.Shapes.push_back(FullWidthShape(U'Ａ' + k, AFiles.At("rowmans.jhf", static_cast<char>('A' + k))));
+        font.Shapes.push_back(FullWidthShape(U'ａ' + k, AFiles.At("rowmans.jhf", static_cast<char>('a' + k))));
+    }
+    // The Greek file holds the alphabet in order from 'A' and 'a'; the
+    // code page has no final sigma, whose place the capitals skip too.
+    for (int k = 0; k < 24; ++k) {
+        const int skip = k >= 17 ? 1 : 0;
+        font.Shapes.push_back(FullWidthShape(U'Α' + k + skip, AFiles.At("greeks.jhf", static_cast<char>('A' + k))));
+        font.Shapes.push_back(FullWidthShape(U'α' + k + skip, AFiles.At("greeks.jhf", static_cast<char>('a' + k))));
+    }
+    const std::vector<TCyrillic> cyrillic = CyrillicLetters();
+    for (size_t k = 0; k < cyrillic.size(); ++k) {
+        const TCyrillic& letter = cyrillic[k];
+        const char32_t capital = U'А' + static_cast<char32_t>(k), small = U'а' + static_cast<char32_t>(k);
+        font.Shapes.push_back(FullWidthShape(capital, AFiles.At(letter.File, letter.Capital)));
+        font.Shapes.push_back(FullWidthShape(
+            small, letter.Small ? AFiles.At(letter.File, letter.Small) : SmallCyrillicE(AFiles.At("timesr.jhf", 'c'))));
+    }
+    font.Shapes.push_back(FullWidthShape(U'Ё', WithAccent(AFiles.At(cyrillic[5].File, cyrillic[5].Capital), kDiaeresis)));
+    font.Shapes.push_back(FullWidthShape(U'ё', WithAccent(AFiles.At(cyrillic[5].File, cyrillic[5].Small), kDiaeresis)));
+    const struct {
+        char32_t Char;
+        char Ascii;
+    } marks[] = {{U'，', ','}, {U'．', '.'}, {U'：', ':'}, {U'；', ';'}, {U'？', '?'}, {U'！', '!'}, {U'（', '('}, {U'）', ')'}};
+    for (const auto& mark : marks) font.Shapes.push_back(FullWidthShape(mark.Char, AFiles.At("rowmans.jhf", mark.Ascii)));
+    // The ideographic space, comma and full stop sit in the cell's lower left.
+    font.Shapes.push_back(FullWidthShape(U'　', CellGlyph({})));
+    font.Shapes.push_back(FullWidthShape(U'、', CellGlyph({{{-12, 3}, {-8, 8}}})));
+    font.Shapes.push_back(FullWidthShape(
+        U'。', CellGlyph({{{-10, 2}, {-12, 3}, {-13, 5}, {-12, 7}, {-10, 8}, {-8, 7}, {-7, 5}, {-8, 3}, {-10, 2}}})));
+    return font;
+}
+
+// The squared unit signs (mm, cm, km, mg, kg, cc, square metre) of an
+// extended big font: each glyph is two letters drawn from primitives into
+// boxes of the character cell.
+TFontDef ExtendedBigFont(TGlyphFiles& AFiles) {
+    TFontDef font;
+    font.Header = THeader::ExtendedBigFont;
+    font.Name = "Hershey Squared";
+    font.CharHeight = kCell;
+    font.CharWidth = kCell;
+    font.Ranges = kShiftJisLeads;
+    for (char letter : {'c', 'g', 'k', 'm', '2'}) {
+        const TGlyph& glyph = AFiles.At("rowmans.jhf", letter);
+        const TPlacement cell{glyph.Left - (kCell - (glyph.Right - glyph.Left)) / 2, kBaseline + kCellBase, false};
+        font.Shapes.push_back(GlyphShape(static_cast<uint16_t>(kFirstPrimitive + letter),
+                                         std::string("prim_") + letter, glyph, cell, false));
+    }
+    const auto primitive = [](char ALetter) { return static_cast<uint16_t>(kFirstPrimitive + ALetter); };
+    const struct {
+        char32_t Char;
+        char First, Second;
+    } pairs[] = {{U'㎜', 'm', 'm'}, {U'㎝', 'c', 'm'}, {U'㎞', 'k', 'm'},
+                 {U'㎎', 'm', 'g'}, {U'㎏', 'k', 'g'}, {U'㏄', 'c', 'c'}};
+    const int half = kCell / 2;
+    for (const auto& pair : pairs) {
+        TCodeBuilder code(false);
+        code.Primitive(primitive(pair.First), 2, 0, half, kCell);
+        code.Primitive(primitive(pair.Second), 2 + half, 0, half, kCell);
+        code.Break();
+        code.PenUp();
+        code.Move(kFullWidth, 0);
+        font.Shapes.push_back(code.Finish(ShiftJisCode(pair.Char), ShapeName(static_cast<int>(pair.Char))));
+    }
+    // The square metre: a wide m and a small raised 2.
+    TCodeBuilder code(false);
+    code.Primitive(primitive('m'), 1, 0, 20, kCell);
+    code.Primitive(primitive('2'), 20, half, 10, half);
+    code.Break();
+    code.PenUp();
+    code.Move(kFullWidth, 0);
+    font.Shapes.push_back(code.Finish(ShiftJisCode(U'㎡'), ShapeName(0x33A1)));
+    return font;
+}
+
 }  // namespace
 
 TFontDef TextFont(const std::vector<TGlyph>& AGlyphs, std::string AName, int AFirst, bool AUnicode) {
@@ -313,6 +452,8 @@ std::vector<TSampleFile> SampleFonts(const std::string& AHersheyDir) {
         {"hershey-simplex.shp", TextFont(files.Ascii("rowmans.jhf"), "Hershey Simplex", kFirstAscii, false)});
     samples.push_back({"hershey-unicode.shp", TUnicodeFont(files).Build()});
     samples.push_back({"hershey-symbols.shp", SymbolLibrary(files)});
+    samples.push_back({"hershey-bigfont.shp", ShiftJisBigFont(files)});
+    samples.push_back({"hershey-extfont.shp", ExtendedBigFont(files)});
     for (TSampleFile& sample : samples) sample.Font.Comments = kAcknowledgement;
     return samples;
 }

@@ -31,7 +31,11 @@ struct TSampleFile {
 // - hershey-simplex: the simplex Roman letters 32 to 126, shapes layout;
 // - hershey-unicode: complex Roman and Cyrillic at their Unicode numbers,
 //   the accented Latin-1 letters built from a letter and an accent;
-// - hershey-symbols: a shape library of symbols numbered from 200.
+// - hershey-symbols: a shape library of symbols numbered from 200;
+// - hershey-bigfont: a Shift-JIS big font of full-width Latin, Greek and
+//   Cyrillic letters and punctuation;
+// - hershey-extfont: an extended big font of squared unit signs drawn
+//   from letter primitives.
 std::vector<TSampleFile> SampleFonts(const std::string& AHersheyDir);
 
 }  // namespace hershey

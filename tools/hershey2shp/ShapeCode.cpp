@@ -76,6 +76,17 @@ void TCodeBuilder::Subshape(uint16_t ANumber) {
     Token(text);
 }
 
+void TCodeBuilder::Primitive(uint16_t ANumber, int AX, int AY, int AW, int AH) {
+    for (int value : {AX, AY, AW, AH})
+        if (value < 0 || value > 0xFF) throw std::runtime_error("box value " + std::to_string(value) + " is no byte");
+    FCode.insert(FCode.end(), {7, 0, static_cast<uint8_t>(ANumber >> 8), static_cast<uint8_t>(ANumber & 0xFF),
+                               static_cast<uint8_t>(AX), static_cast<uint8_t>(AY), static_cast<uint8_t>(AW),
+                               static_cast<uint8_t>(AH)});
+    char text[48];
+    std::snprintf(text, sizeof text, "7,0,0%.4X,%d,%d,%d,%d,", static_cast<unsigned>(ANumber), AX, AY, AW, AH);
+    Token(text);
+}
+
 void TCodeBuilder::Break() {
     if (!FLines.back().empty()) FLines.emplace_back();
 }
@@ -87,7 +98,7 @@ TShapeDef TCodeBuilder::Finish(uint16_t ANumber, std::string AName) {
 }
 
 TShapeDef GlyphShape(uint16_t ANumber, std::string AName, const TGlyph& AGlyph, const TPlacement& APlacement,
-                     bool AUnicode) {
+                     bool AUnicode, int ACell) {
     TCodeBuilder code(AUnicode);
     TPoint pen;  // where the pen is, in placed coordinates
     auto place = [&](const TPoint& APoint) {
@@ -112,7 +123,8 @@ TShapeDef GlyphShape(uint16_t ANumber, std::string AName, const TGlyph& AGlyph, 
             code.Run(steps);
         pen = at;
     }
-    const TPoint end = APlacement.Advance ? TPoint{AGlyph.Right - AGlyph.Left, 0} : TPoint{};
+    TPoint end = APlacement.Advance ? TPoint{AGlyph.Right - AGlyph.Left, 0} : TPoint{};
+    if (ACell > 0) end = {ACell, 0};
     code.Break();
     code.PenUp();
     code.Move(end.X - pen.X, end.Y - pen.Y);

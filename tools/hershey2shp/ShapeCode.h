@@ -35,6 +35,9 @@ public:
     void Dot();
     // Code 7: the subshape's number takes two bytes in a Unicode font.
     void Subshape(uint16_t ANumber);
+    // Code 7,0 of an extended big font: the primitive drawn into the box
+    // of width AW and height AH at (AX, AY) from the pen, which stays put.
+    void Primitive(uint16_t ANumber, int AX, int AY, int AW, int AH);
     // Starts a new text line, so each stroke reads on a line of its own.
     void Break();
     // The end code 0; the shape is complete.
@@ -60,9 +63,10 @@ struct TPlacement {
 };
 
 // The glyph as a shape: pen up, move to each stroke, pen down, its run of
-// displacements, and finally the move to the end point.
+// displacements, and finally the move to the end point: (ACell, 0) when
+// ACell is given, whatever the glyph's own width.
 TShapeDef GlyphShape(uint16_t ANumber, std::string AName, const TGlyph& AGlyph, const TPlacement& APlacement,
-                     bool AUnicode);
+                     bool AUnicode, int ACell = 0);
 
 // Code 8 straight down by ADrop: the line feed, shape 10.
 TShapeDef LineFeedShape(int ADrop, bool AUnicode);
