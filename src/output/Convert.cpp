@@ -49,26 +49,37 @@ void LoadFont(shxfont::TShxFont& AFont, const std::string& APath, int ASmoothnes
     AFont.SetArcSmoothness(ASmoothness);
 }
 
-// The font's glyphs, and those of the big font for characters the font
-// lacks, drawn at AScale (the big font's at the scale that gives it the
-// same Above).
+// The height a font's scale is set by: Above, an extended big font's
+// character height; 0 counts as 1, as the drawing has it.
+double ScaleHeight(const shxfont::TShxFont& AFont) {
+    if (AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() && AFont.CharHeight()) return AFont.CharHeight();
+    return AFont.Above() ? AFont.Above() : 1;
+}
+
+// The font's glyphs at AScale; with a big font, the big font's first, as a
+// text drawn with both takes a character from the big font when it has
+// it, drawn so that its height matches the font's; then the font's for the
+// other characters, then the shapes that stand for no character.
 std::vector<TGlyph> GlyphsOf(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, double AScale,
                              const TConvertOptions& AOptions) {
     const std::string encoding = ResolveEncoding(AFont, ABigFont ? "" : AOptions.Encoding);
     std::vector<TGlyph> glyphs = DrawGlyphs(AFont, AScale, encoding);
     if (ABigFont) {
         const std::string bigEncoding = ResolveEncoding(*ABigFont, AOptions.Encoding);
-        const double above = AFont.Above() ? AFont.Above() : 1, bigAbove = ABigFont->Above() ? ABigFont->Above() : 1;
-        std::set<char32_t> have;
+        std::vector<TGlyph> big =
+            DrawGlyphs(*ABigFont, AScale * ScaleHeight(AFont) / ScaleHeight(*ABigFont), bigEncoding);
+        std::set<char32_t> bigCharacters;
         std::set<std::string> names;
-        for (const TGlyph& glyph : glyphs) {
-            if (glyph.Character) have.insert(glyph.Character);
+        for (const TGlyph& glyph : big) {
+            if (glyph.Character) bigCharacters.insert(glyph.Character);
             names.insert(glyph.Name);
         }
-        for (TGlyph& glyph : DrawGlyphs(*ABigFont, AScale * above / bigAbove, bigEncoding)) {
-            if (!glyph.Character || have.count(glyph.Character) || names.count(glyph.Name)) continue;
-            glyphs.push_back(std::move(glyph));
+        for (TGlyph& glyph : glyphs) {
+            if (glyph.Character && bigCharacters.count(glyph.Character)) continue;
+            while (!names.insert(glyph.Name).second) glyph.Name += ".primary";
+            big.push_back(std::move(glyph));
         }
+        glyphs = std::move(big);
     }
     if (glyphs.empty()) shxfont::RaiseError("%s", msg::NoGlyphs);
     return glyphs;
@@ -91,28 +102,25 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
     shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
 }
 
-// The text's code units as the font numbers its shapes: a big font's
-// characters through its code page, the others as they stand.
-std::u16string TextCodes(const shxfont::TShxFont& AFont, const std::u16string& AText, const std::string& AEncoding) {
-    if (AFont.FontKind() != shxfont::fkBigFont) return AText;
-    std::u16string codes;
-    for (char16_t unit : AText) {
-        uint16_t code = 0;
-        if (shxfont::CharToCode(unit, AEncoding, code)) codes += static_cast<char16_t>(code);
-    }
-    return codes;
-}
-
 void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont) {
-    const double above = AFont.Above() ? AFont.Above() : 1;
+    const double above = ScaleHeight(AFont);
     if (AOptions.Text) {
         // The text is drawn as the preview draws it, at 254 pixels per inch:
         // one logical unit is a tenth of a millimetre.
+        // A big font draws the text in its code page, with the font as its
+        // primary font when it is given with --bigfont.
         TPolylineCollector collector;
         collector.SetPixelsPerInchX(254);
         AFont.SetTextHeight(AOptions.HeightMm);
-        const std::string encoding = ResolveEncoding(AFont, AOptions.Encoding);
-        AFont.DrawText(&collector, TextCodes(AFont, *AOptions.Text, encoding), 0, 0, shxfont::TMapInfo{});
+        shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
+        if (big) {
+            big->SetTextHeight(AOptions.HeightMm);
+            big->DrawBigFontText(&collector, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0,
+                                 shxfont::TMapInfo{}, ResolveEncoding(*big, AOptions.Encoding));
+        } else {
+            ResolveEncoding(AFont, AOptions.Encoding);
+            AFont.DrawText(&collector, *AOptions.Text, 0, 0, shxfont::TMapInfo{});
+        }
         std::vector<TPolyline> lines = collector.TakePolylines();
         for (TPolyline& line : lines)
             for (TPointD& p : line.Points) p = {p.X / 10, p.Y / 10};
@@ -151,6 +159,7 @@ void Convert(const TConvertOptions& AOptions) {
     if (!AOptions.BigFontFile.empty()) {
         bigFont = std::make_unique<shxfont::TShxFont>();
         LoadFont(*bigFont, AOptions.BigFontFile, smoothness);
+        if (bigFont->FontKind() != shxfont::fkBigFont) shxfont::RaiseError(msg::NotABigFont, AOptions.BigFontFile.c_str());
     }
     if (format == TOutputFormat::Dxf) return WriteDxf(AOptions, font, bigFont.get());
     const TFontMetrics metrics = MetricsOf(font);

@@ -54,7 +54,7 @@ char32_t ShapeCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const 
     char32_t c = 0;
     if (AFont.FontKind() == shxfont::fkUniFont)
         c = ANumber;
-    else if (!AEncoding.empty())
+    else if (!AEncoding.empty() || AFont.FontKind() == shxfont::fkBigFont)
         c = shxfont::CodeToChar(ANumber, AEncoding);
     else if (ANumber <= 0xFF) {
         const uint8_t byte = static_cast<uint8_t>(ANumber);
@@ -68,11 +68,10 @@ std::string ResolveEncoding(const shxfont::TShxFont& AFont, const std::string& A
         if (!AEncoding.empty()) shxfont::RaiseError("%s", msg::EncodingForUnicode);
         return "";
     }
-    std::string encoding = AEncoding;
-    if (encoding.empty() && AFont.FontKind() == shxfont::fkBigFont) {
-        encoding = shxfont::CodePageOfFont(AFont);
-        if (encoding.empty()) shxfont::RaiseError("%s", msg::BigFontWithoutCodePage);
-    }
+    // A big font without a code page of its own is an escape-character
+    // font: its one-byte codes are the characters of the same number.
+    const std::string encoding =
+        AEncoding.empty() && AFont.FontKind() == shxfont::fkBigFont ? shxfont::CodePageOfFont(AFont) : AEncoding;
     // Every code page in question has the ASCII letters.
     if (!encoding.empty() && shxfont::CodeToChar('A', encoding) != U'A')
         shxfont::RaiseError(msg::UnknownEncoding, encoding.c_str());

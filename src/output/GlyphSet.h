@@ -14,14 +14,15 @@ namespace output {
 // The character a shape number stands for, 0 for none: a Unicode font's
 // numbers are code points; a shapes font's numbers 1 to 255 are bytes of
 // Windows-1252, as the shape list shows them; a big font's numbers are
-// codes of its code page. AEncoding, when not empty, names the code page
+// codes of its code page (CodeToChar). AEncoding, when not empty, names the code page
 // (an iconv name) of a shapes or big font instead. Control characters,
 // surrogates and non-characters stand for none.
 char32_t ShapeCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& AEncoding);
 
-// The code page a big font's codes are taken in: AEncoding or the font's
-// own; raises EShxError when neither names one that works. Checks
-// AEncoding for the other kinds too ("" for a shapes font without one).
+// The code page a font's numbers are taken in: AEncoding, else a big
+// font's own ("" for none: one-byte codes are the characters of the same
+// number), else "" (Windows-1252 for a shapes font). Raises EShxError for
+// a code page iconv does not know, and for any with a Unicode font.
 std::string ResolveEncoding(const shxfont::TShxFont& AFont, const std::string& AEncoding);
 
 struct TGlyph {

@@ -15,9 +15,9 @@ inline constexpr const char* UnknownFormat = "Cannot write \"%s\": the name must
 inline constexpr const char* NoGlyphs = "Nothing to convert: the font has no shape to draw";
 inline constexpr const char* EncodingForUnicode = "--encoding does not apply to a Unicode font: its shapes are numbered by code point";
 inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
-inline constexpr const char* BigFontWithoutCodePage =
-    "The big font's code page is not known: name it with --encoding (CP932, CP936, CP949 or CP950)";
 inline constexpr const char* TextNeedsDxf = "--text applies to .dxf output only";
 inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
+inline constexpr const char* NotABigFont = "\"%s\" is not a big font";
+inline constexpr const char* CairoFailed = "SVG sheet: %s";
 
 }  // namespace output::msg

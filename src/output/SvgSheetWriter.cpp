@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Errors.h"
+#include "OutputMessages.h"
 #include "SvgWriter.h"
 
 namespace output {
@@ -72,7 +73,7 @@ std::string SvgSheetText(const TFontMetrics& AMetrics, const std::vector<TGlyph>
     cairo.reset();
     cairo_surface_finish(surface.get());
     const cairo_status_t status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS) shxfont::RaiseError("SVG sheet: %s", cairo_status_to_string(status));
+    if (status != CAIRO_STATUS_SUCCESS) shxfont::RaiseError(msg::CairoFailed, cairo_status_to_string(status));
     return out;
 }
 

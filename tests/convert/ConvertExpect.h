@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePage.h"
 #include "Font.h"
 
 namespace converttest {
@@ -54,12 +55,17 @@ private:
 };
 
 // The characters of the sample fonts' numbers: code points in a Unicode
-// font; in a shapes font Windows-1252, which for the samples' numbers
-// (32 to 126 and 160 to 255) agrees with the code points.
+// font, codes of its code page in a big font; in a shapes font
+// Windows-1252, which for the samples' numbers (32 to 126 and 160 to 255)
+// agrees with the code points.
 inline char32_t SampleCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber) {
-    if (ANumber < 0x20 || (ANumber >= 0x7F && ANumber < 0xA0)) return 0;
-    if (AFont.FontKind() != shxfont::fkUniFont && ANumber > 0xFF) return 0;
-    return ANumber;
+    char32_t c = ANumber;
+    if (AFont.FontKind() == shxfont::fkBigFont)
+        c = shxfont::CodeToChar(ANumber, shxfont::CodePageOfFont(AFont));
+    else if (AFont.FontKind() != shxfont::fkUniFont && ANumber > 0xFF)
+        return 0;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return 0;
+    return c;
 }
 
 // Every shape but the header, each drawn on its own from (0, 0) at AScale.

@@ -25,7 +25,10 @@ using converttest::TExpectedGlyph;
 
 const char* const kPython = "/usr/bin/python3";
 const std::string kReader = VELLUMARK_SOURCE_DIR "/tests/convert/read_outputs.py";
-const std::vector<std::string> kSamples = {"hershey-simplex", "hershey-unicode", "hershey-symbols"};
+const std::vector<std::string> kSamples = {"hershey-simplex", "hershey-unicode", "hershey-symbols", "hershey-bigfont"};
+// The simplex font with the big font's characters, as a text drawn with
+// both takes them.
+const std::string kMixed = "simplex-with-bigfont";
 
 std::string SamplePath(const std::string& AName) { return VELLUMARK_SOURCE_DIR "/samples/" + AName + ".shx"; }
 
@@ -48,6 +51,11 @@ protected:
                 runs.push_back(std::async(std::launch::async, [sample, ext] {
                     return testsupport::RunCli({"convert", SamplePath(sample), Folder + "/" + sample + ext});
                 }));
+        for (const char* ext : {".otf", ".ttf"})
+            runs.push_back(std::async(std::launch::async, [ext] {
+                return testsupport::RunCli({"convert", SamplePath("hershey-simplex"), Folder + "/" + kMixed + ext,
+                                            "--bigfont", SamplePath("hershey-bigfont")});
+            }));
         for (auto& run : runs) {
             const testsupport::TCliResult result = run.get();
             Failures += result.Status == 0 ? "" : result.Err;
@@ -76,7 +84,7 @@ protected:
     }
 
     static void LoadSample(shxfont::TShxFont& AFont, const std::string& ASample, int ASmoothness) {
-        AFont.LoadFromFile(SamplePath(ASample));
+        AFont.LoadFromFile(SamplePath(ASample), shxfont::TLoadOptions{true});
         AFont.SetArcSmoothness(ASmoothness);
     }
 
@@ -200,13 +208,20 @@ TEST_F(ConvertOutputs, SvgFontGlyphPathsHaveOneSegmentPerPenDownMove) {
 TEST_F(ConvertOutputs, HbViewDrawsEachCharacterWhereRenderDrawsIt) {
     const std::map<std::string, std::string> texts = {{"hershey-simplex", "Hello, World 42!"},
                                                        {"hershey-unicode", "Ёлка é ÿ Quiz"},
-                                                       {"hershey-symbols", "\xC3\x88\xC3\x89\xC3\x8A\xC3\x8B\xC3\x8C"}};
+                                                       {"hershey-symbols", "\xC3\x88\xC3\x89\xC3\x8A\xC3\x8B\xC3\x8C"},
+                                                       {"hershey-bigfont", "ＡＢＣ　αβγ，Ёж！"},  // the big font's own space
+                                                       {kMixed, "Abc ＡＢＣ Ωω, 42"}};
     std::vector<std::future<std::string>> checks;
-    for (const std::string& sample : kSamples) {
+    std::vector<std::string> fonts = kSamples;
+    fonts.push_back(kMixed);
+    for (const std::string& sample : fonts) {
         for (const std::string ext : {"otf", "ttf"}) {
             checks.push_back(std::async(std::launch::async, [sample, ext, text = texts.at(sample)]() -> std::string {
-                shxfont::TShxFont font;
-                font.LoadFromFile(SamplePath(sample));
+                // A big font is drawn by render as the big font of a text
+                // with the simplex font as its primary font.
+                const bool big = sample == "hershey-bigfont" || sample == kMixed;
+                shxfont::TShxFont font;  // the font converted, whose em hb-view sizes
+                font.LoadFromFile(SamplePath(sample == kMixed ? "hershey-simplex" : sample), shxfont::TLoadOptions{true});
                 // Room all round: the symbols end where they start, so that a
                 // line of them is no wider than one, and hb-view cuts off ink
                 // beyond the line's ascent and descent, which accents pass.
@@ -228,21 +243,24 @@ TEST_F(ConvertOutputs, HbViewDrawsEachCharacterWhereRenderDrawsIt) {
                                           static_cast<unsigned char>(png[at + 3]));
                 };
                 // 254 dpi and Above at a tenth of a millimetre per pixel.
-                const auto render = testsupport::RunCli(
-                    {"render", SamplePath(sample), "--text", text, "-o", drawn, "--dpi", "254", "--height",
-                     std::to_string(above * pixels / 10.0), "--size", be32(16) + "x" + be32(20), "--origin",
-                     std::to_string(margin) + "," + std::to_string(margin + 2 * above * pixels)});
+                std::vector<std::string> args = {
+                    "render", SamplePath(big ? "hershey-simplex" : sample), "--text", text, "-o", drawn, "--dpi", "254",
+                    "--height", std::to_string(above * pixels / 10.0), "--size", be32(16) + "x" + be32(20), "--origin",
+                    std::to_string(margin) + "," + std::to_string(margin + 2 * above * pixels)};
+                if (big) args.insert(args.end(), {"--bigfont", SamplePath("hershey-bigfont")});
+                const auto render = testsupport::RunCli(args);
                 if (render.Status != 0) return "render: " + render.Err;
                 const auto ink = testsupport::RunTool(kPython, {kReader, "ink", hb, drawn});
                 const std::vector<std::string> words = Words(ink.Out);
                 if (ink.ExitCode != 0 || words.size() != 5) return "ink: " + ink.Err;
                 const double stroke = above / 10.0 * pixels;
                 std::ostringstream report;
-                report << "";
+                report << (sample + "." + ext + ": ");
+                const size_t clean = report.str().size();
                 if (std::stoi(words[1]) < 100 || std::stoi(words[2]) < 100) report << "too little ink; ";
                 if (std::stod(words[3]) > stroke / 2 + 1.5) report << "font ink " << words[3] << " px from render's; ";
                 if (std::stod(words[4]) > 1.0) report << "render ink " << words[4] << " px outside the font's; ";
-                return report.str();
+                return report.str().size() == clean ? "" : report.str();
             }));
         }
     }
