@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "FolderWriter.h"
 #include "Errors.h"
@@ -110,6 +115,36 @@ void MakeFolder(const std::string& APath) {
     if (mkdir(APath.c_str(), 0777) != 0) shxfont::RaiseError(msg::FolderError, APath.c_str(), std::strerror(errno));
 }
 
+// Every glyph's file text. Joining the strokes is most of a large font's
+// work, and each glyph's is its own, so it is shared among the cores.
+std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AOptions) {
+    std::vector<std::string> glifs(AGlyphs.size());
+    std::atomic<size_t> next{0};
+    std::mutex failing;
+    std::exception_ptr failure;
+    auto work = [&] {
+        try {
+            for (size_t i; (i = next++) < AGlyphs.size();) {
+                const TGlyph& glyph = AGlyphs[i];
+                glifs[i] = Glif(glyph.Name, AdvanceOf(glyph), glyph.Character,
+                                AOptions.SingleLine ? SingleLineContours(glyph.Lines)
+                                                    : StrokeOutlines(glyph.Lines, AOptions.StrokeWidth));
+            }
+        } catch (...) {  // the first failure ends the work and is raised once all threads stop
+            next = AGlyphs.size();
+            const std::lock_guard<std::mutex> lock(failing);
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads && t * 64 < AGlyphs.size(); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (failure) std::rethrow_exception(failure);
+    return glifs;
+}
+
 }  // namespace
 
 int AdvanceOf(const TGlyph& AGlyph) {
@@ -124,17 +159,15 @@ void WriteUfo(const std::string& AFolder, const TFontMetrics& AMetrics, const st
     std::set<std::string> takenFiles;
     std::string contents = "<dict>\r\n";
     std::string order = "<dict>\r\n" + Key("public.glyphOrder") + "  <array>\r\n";
-    auto add = [&](const std::string& AName, int AAdvance, char32_t AChar, const std::vector<TContour>& AContours) {
+    auto add = [&](const std::string& AName, const std::string& AGlif) {
         const std::string file = GlyphFileName(AName, takenFiles);
-        WriteNewFile(glyphsFolder + "/" + file, Glif(AName, AAdvance, AChar, AContours));
+        WriteNewFile(glyphsFolder + "/" + file, AGlif);
         contents += StringEntry(AName, file);
         order += "    <string>" + EscapeXml(AName) + "</string>\r\n";
     };
-    add(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics));
-    for (const TGlyph& glyph : AGlyphs) {
-        add(glyph.Name, AdvanceOf(glyph), glyph.Character,
-            AOptions.SingleLine ? SingleLineContours(glyph.Lines) : StrokeOutlines(glyph.Lines, AOptions.StrokeWidth));
-    }
+    add(".notdef", Glif(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics)));
+    const std::vector<std::string> glifs = GlifsOf(AGlyphs, AOptions);
+    for (size_t i = 0; i < AGlyphs.size(); ++i) add(AGlyphs[i].Name, glifs[i]);
     WriteNewFile(glyphsFolder + "/contents.plist", Plist(contents + "</dict>\r\n"));
     WriteNewFile(AFolder + "/lib.plist", Plist(order + "  </array>\r\n</dict>\r\n"));
     WriteNewFile(AFolder + "/fontinfo.plist", FontInfo(AMetrics));
