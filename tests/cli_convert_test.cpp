@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "CliRunner.h"
 #include "Errors.h"
@@ -237,6 +238,105 @@ TEST(CliConvert, TheSheetIsAnSvgPicture) {
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// ezdxf's view of a DXF file: the audit's errors and fixes, then each
+// polyline's vertices as x, y, bulge.
+std::vector<std::vector<double>> DxfPolylines(const std::string& APath, std::string& AAudit) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "audit = doc.audit()\n"
+        "print(len(audit.errors), len(audit.fixes))\n"
+        "for e in doc.modelspace().query('POLYLINE'):\n"
+        "    print(' '.join(f'{v.dxf.location.x!r} {v.dxf.location.y!r} {v.dxf.bulge!r}' for v in e.vertices))\n";
+    const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
+    std::istringstream lines(read.Out);
+    std::getline(lines, AAudit);
+    std::vector<std::vector<double>> polylines;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream numbers(line);
+        polylines.emplace_back();
+        for (double value; numbers >> value;) polylines.back().push_back(value);
+    }
+    return polylines;
+}
+
+// The circle of shape O is drawn by the code as an arc: 8 segments of an
+// eighth of a turn, each vertex's bulge tan(2 pi / 8 / 4), its vertices the
+// plotted points (radius 4 units, 10 mm for Above 10: 4 mm).
+TEST(CliConvertDxf, ArcsAreBulgesThroughThePlottedPoints) {
+    const std::string out = FreshPath("arcs.dxf");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
+    std::string audit;
+    const auto polylines = DxfPolylines(out, audit);
+    EXPECT_EQ(audit, "0 0");
+    const double bulge = std::tan(2 * M_PI / 8 / 4);
+    int arcs = 0;
+    for (const auto& line : polylines) {
+        const size_t vertices = line.size() / 3;
+        if (vertices != 9) continue;  // the circle: the start and 8 points
+        ++arcs;
+        for (size_t v = 0; v < vertices; ++v) {
+            EXPECT_NEAR(std::hypot(line[3 * v] - line[0] + 4, line[3 * v + 1] - line[1]), 4, 1e-9);
+            EXPECT_NEAR(line[3 * v + 2], v + 1 < vertices ? bulge : 0, 1e-12) << v;
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+    for (const auto& line : polylines) {  // the straight strokes have no bulge
+        if (line.size() / 3 == 9) continue;
+        for (size_t v = 2; v < line.size(); v += 3) EXPECT_EQ(line[v], 0);
+    }
+}
+
+// The text is drawn as render draws it, at 254 dpi: every vertex is a
+// point the drawing plotted, in tenths of a millimetre, divided by 10.
+TEST(CliConvertDxf, ATextIsThePlottedPointsInMillimetres) {
+    const std::string font = GoodFont();
+    const std::string out = FreshPath("text.dxf");
+    ASSERT_EQ(RunCli({"convert", font, out, "--text", "AXA", "--height", "7.5"}).Status, 0);
+    shxfont::TShxFont shx;
+    shx.LoadFromFile(font);
+    shx.SetTextHeight(7.5);
+    struct TRecorder : shxfont::TCanvas {
+        TRecorder() {
+            FTakesExactPoints = true;
+            SetPixelsPerInchX(254);
+        }
+        void PlotExact(double AX, double AY, bool APenDown) override {
+            if (APenDown) {
+                if (!Open) Lines.push_back({PenX, PenY});
+                Lines.back().insert(Lines.back().end(), {AX, AY});
+            }
+            Open = APenDown;
+            PenX = AX;
+            PenY = AY;
+        }
+        void MoveTo(int32_t, int32_t) override {}
+        void LineTo(int32_t, int32_t) override {}
+        void SetPixel(int32_t, int32_t, shxfont::TColor) override {}
+        void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
+        std::vector<std::vector<double>> Lines;
+        double PenX = 0, PenY = 0;
+        bool Open = false;
+    } recorder;
+    shx.DrawText(&recorder, u"AXA", 0, 0, shxfont::TMapInfo{});
+    std::string audit;
+    const auto polylines = DxfPolylines(out, audit);
+    EXPECT_EQ(audit, "0 0");
+    ASSERT_EQ(polylines.size(), recorder.Lines.size());
+    ASSERT_EQ(polylines.size(), 4u);  // A, the two strokes of X, A
+    for (size_t l = 0; l < polylines.size(); ++l) {
+        ASSERT_EQ(polylines[l].size() / 3, recorder.Lines[l].size() / 2);
+        for (size_t v = 0; v < recorder.Lines[l].size() / 2; ++v) {
+            EXPECT_NEAR(polylines[l][3 * v], recorder.Lines[l][2 * v] / 10, 1e-6);
+            EXPECT_NEAR(polylines[l][3 * v + 1], recorder.Lines[l][2 * v + 1] / 10, 1e-6);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DxfWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "FontMetrics.h"
@@ -62,9 +63,13 @@ public:
         Group(66, "1");
         Point(0, 0);
         Group(70, "0");
-        for (const TPointD& p : ALine.Points) {
+        for (size_t i = 0; i < ALine.Points.size(); ++i) {
             Object("VERTEX", ALayer);
-            Point(p.X + ADx, p.Y + ADy);
+            Point(ALine.Points[i].X + ADx, ALine.Points[i].Y + ADy);
+            // A vertex's bulge bends the segment that starts there: the
+            // tangent of a quarter of its turn.
+            if (i + 1 < ALine.Points.size() && !ALine.Turns.empty() && ALine.Turns[i] != 0)
+                Group(42, FormatNumber(std::tan(ALine.Turns[i] / 4)));
         }
         Object("SEQEND", ALayer);
     }

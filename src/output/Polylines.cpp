@@ -7,10 +7,17 @@ void TPolylineCollector::PlotExact(double AX, double AY, bool APenDown) {
         FOpen = false;
     } else {
         if (!FOpen) {
-            FLines.push_back({{FPen}});
+            FLines.push_back(TPolyline{{FPen}, {}});
             FOpen = true;
         }
-        FLines.back().Points.push_back({AX, AY});
+        TPolyline& line = FLines.back();
+        line.Points.push_back({AX, AY});
+        // Turns are kept from a polyline's first arc on; the straight
+        // segments before it turn by 0.
+        if (FTurn != 0 || !line.Turns.empty()) {
+            line.Turns.resize(line.Points.size() - 2, 0.0);
+            line.Turns.push_back(FTurn);
+        }
         ++FPenDownMoves;
     }
     FPen = {AX, AY};
@@ -25,6 +32,7 @@ std::vector<TPolyline> TPolylineCollector::TakePolylines() {
 void TPolylineCollector::Clear() {
     FLines.clear();
     FOpen = false;
+    FTurn = 0;
     FPenDownMoves = 0;
 }
 

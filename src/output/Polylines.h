@@ -17,6 +17,10 @@ struct TPointD {
 // point per move (a dot is a move of length 0: two equal points).
 struct TPolyline {
     std::vector<TPointD> Points;
+    // Where the code draws an arc: for each point but the first, the turn
+    // in radians of the segment ending there (counter-clockwise positive),
+    // 0 for a straight segment. Empty when every segment is straight.
+    std::vector<double> Turns;
 };
 
 // A canvas that takes the exact points instead of drawing: every pen-down
@@ -26,6 +30,7 @@ public:
     TPolylineCollector() { FTakesExactPoints = true; }
 
     void PlotExact(double AX, double AY, bool APenDown) override;
+    void ExactArc(double ATurn) override { FTurn = ATurn; }
     // Never called on a canvas that takes exact points.
     void MoveTo(int32_t, int32_t) override {}
     void LineTo(int32_t, int32_t) override {}
@@ -42,6 +47,7 @@ private:
     std::vector<TPolyline> FLines;
     TPointD FPen;
     bool FOpen = false;  // the last polyline goes on from FPen
+    double FTurn = 0;    // the turn of the arc being drawn
     int FPenDownMoves = 0;
 };
 
