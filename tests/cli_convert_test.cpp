@@ -340,3 +340,33 @@ TEST(CliConvertDxf, ATextIsThePlottedPointsInMillimetres) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shape 1 draws 250 dots, a polyline of 251 points; shape 2 calls it 200
+// times, 50 200 points, and so does each shape from 3 on: by shape 336
+// the glyphs hold 251 + 335 x 50 200 points, past the bound of 2^24,
+// which no real font comes near.
+TEST(ConvertGlyphs, AFontThatDrawsTooMuchIsRefusedWithItsShape) {
+    std::vector<TShapeSpec> shapes = {HeaderShape("Big", {10, 3, 0, 0}), Shape(1, "dots", std::vector<uint8_t>(250, 0x0F)),
+                                      Shape(2, "calls", {})};
+    shapes.back().Code.clear();
+    for (int i = 0; i < 200; ++i) shapes.back().Code.insert(shapes.back().Code.end(), {7, 1});
+    for (uint16_t n = 3; n < 3 + 340; ++n) shapes.push_back(Shape(n, "", {7, 2, 0}));
+    for (TShapeSpec& shape : shapes)
+        if (shape.Code.empty() || shape.Code.back() != 0) shape.Code.push_back(0);
+    const std::string bytes = BuildShx(TLayout::Shapes11, shapes);
+    shxfont::TShxFont font;
+    font.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "big.shx");
+    const std::string error = [&] {
+        try {
+            output::DrawGlyphs(font, 1, "");
+        } catch (const shxfont::EShxError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    }();
+    EXPECT_EQ(error, "Too much to convert: by shape 336 the glyphs hold more than 16777216 points");
+}
+
+}  // namespace

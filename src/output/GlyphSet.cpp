@@ -114,10 +114,14 @@ std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const st
     for (size_t i = 0; i < glyphs.size(); ++i)
         if (!glyphs[i].Character) glyphs[i].Name = UniqueName(NameFromShape(shapes[i]->Name()), glyphs[i].Number, taken);
     TPolylineCollector collector;
+    int64_t points = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         DrawGlyph(*shapes[i], AScale, collector, glyphs[i].EndX, glyphs[i].EndY);
         glyphs[i].PenDownMoves = collector.PenDownMoves();
         glyphs[i].Lines = collector.TakePolylines();
+        for (const TPolyline& line : glyphs[i].Lines) points += static_cast<int64_t>(line.Points.size());
+        if (points > kMaxConvertedPoints)
+            shxfont::RaiseError(msg::TooManyPoints, glyphs[i].Number, static_cast<long long>(kMaxConvertedPoints));
     }
     return glyphs;
 }

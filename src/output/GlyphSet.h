@@ -35,10 +35,17 @@ struct TGlyph {
     double EndY = 0;
 };
 
+// The points all glyphs of one conversion may hold: many times what the
+// largest real fonts need (kst32b: about 600 000), and a bound on the
+// memory a file can make a conversion take (each drawing is bounded, but a
+// font may hold thousands of them).
+inline constexpr int64_t kMaxConvertedPoints = int64_t{1} << 24;
+
 // Every shape that is a glyph, in file order: all but the header shape 0
 // and any later shape with a number taken before. Each is drawn on its own
 // from (0, 0) at AScale. A shape that fails to draw raises EShxError
-// naming it. AEncoding as for ShapeCharacter, already resolved.
+// naming it, and so do more points than kMaxConvertedPoints. AEncoding as
+// for ShapeCharacter, already resolved.
 std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const std::string& AEncoding);
 
 // Draws one shape from (0, 0) at AScale into the collector; returns the

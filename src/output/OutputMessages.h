@@ -12,6 +12,8 @@ inline constexpr const char* ToolWroteNothing = "Cannot write \"%s\": %s wrote n
 inline constexpr const char* NotAUfoFolder = "Cannot write \"%s\": it exists and is not a UFO folder";
 inline constexpr const char* FolderError = "Cannot write \"%s\": %s";
 inline constexpr const char* UnknownFormat = "Cannot write \"%s\": the name must end in .ufo, .otf, .ttf, .svg or .dxf";
+inline constexpr const char* TooManyPoints =
+    "Too much to convert: by shape %u the glyphs hold more than %lld points";
 inline constexpr const char* NoGlyphs = "Nothing to convert: the font has no shape to draw";
 inline constexpr const char* EncodingForUnicode = "--encoding does not apply to a Unicode font: its shapes are numbered by code point";
 inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
