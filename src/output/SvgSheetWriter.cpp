@@ -26,7 +26,8 @@ cairo_status_t AppendBytes(void* AOut, const unsigned char* AData, unsigned int 
 
 void DrawGlyphCell(cairo_t* ACairo, const TFontMetrics& AMetrics, const TGlyph& AGlyph, double ALeft, double ATop) {
     const double scale = kEmPixels / AMetrics.UnitsPerEm;
-    const double originX = ALeft + kMargin, originY = ATop + kMargin + AMetrics.Ascender * scale;
+    // The number on top, the glyph under it.
+    const double originX = ALeft + kMargin, originY = ATop + kLabel + kMargin + AMetrics.Ascender * scale;
     cairo_save(ACairo);
     cairo_rectangle(ACairo, ALeft, ATop, kCell, kCell + kLabel);
     cairo_clip(ACairo);
@@ -42,7 +43,7 @@ void DrawGlyphCell(cairo_t* ACairo, const TFontMetrics& AMetrics, const TGlyph& 
     cairo_set_source_rgb(ACairo, 0, 0, 0);
     cairo_stroke(ACairo);
     const std::string label = std::to_string(AGlyph.Number);
-    cairo_move_to(ACairo, ALeft + kMargin, ATop + kCell + kLabel - 3);
+    cairo_move_to(ACairo, ALeft + kMargin, ATop + kLabel - 3);
     cairo_set_source_rgb(ACairo, 0.3, 0.3, 0.3);
     cairo_show_text(ACairo, label.c_str());
     cairo_restore(ACairo);
