@@ -20,7 +20,7 @@ ClipperLib::cInt ToGrid(double AValue) {
 }  // namespace
 
 std::vector<TContour> StrokeOutlines(const std::vector<TPolyline>& ALines, double AWidth) {
-    ClipperLib::ClipperOffset offset(2.0, kGrid / 4);
+    ClipperLib::ClipperOffset offset(2.0, kGrid / 2);
     for (const TPolyline& line : ALines) {
         ClipperLib::Path path;
         path.reserve(line.Points.size());

@@ -12,7 +12,7 @@ using TContour = std::vector<TPointD>;  // closed: the last point joins the firs
 // The strokes thickened by a round pen AWidth across and joined into
 // contours that do not overlap: outer contours counter-clockwise, holes
 // clockwise (Y up). Points fall on a grid of 1/16 unit, and round ends and
-// joins stay within 1/4 unit of the true circle (a font has 1000 or more
+// joins stay within half a unit of the true circle (a font has 1000 or more
 // units to the em).
 std::vector<TContour> StrokeOutlines(const std::vector<TPolyline>& ALines, double AWidth);
 
