@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CliRunner.h"
+#include "ConvertExpect.h"
 #include "Errors.h"
 #include "GlyphSet.h"
 #include "RunTool.h"
@@ -302,28 +303,8 @@ TEST(CliConvertDxf, ATextIsThePlottedPointsInMillimetres) {
     shxfont::TShxFont shx;
     shx.LoadFromFile(font);
     shx.SetTextHeight(7.5);
-    struct TRecorder : shxfont::TCanvas {
-        TRecorder() {
-            FTakesExactPoints = true;
-            SetPixelsPerInchX(254);
-        }
-        void PlotExact(double AX, double AY, bool APenDown) override {
-            if (APenDown) {
-                if (!Open) Lines.push_back({PenX, PenY});
-                Lines.back().insert(Lines.back().end(), {AX, AY});
-            }
-            Open = APenDown;
-            PenX = AX;
-            PenY = AY;
-        }
-        void MoveTo(int32_t, int32_t) override {}
-        void LineTo(int32_t, int32_t) override {}
-        void SetPixel(int32_t, int32_t, shxfont::TColor) override {}
-        void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
-        std::vector<std::vector<double>> Lines;
-        double PenX = 0, PenY = 0;
-        bool Open = false;
-    } recorder;
+    converttest::TExactRecorder recorder;
+    recorder.SetPixelsPerInchX(254);
     shx.DrawText(&recorder, u"AXA", 0, 0, shxfont::TMapInfo{});
     std::string audit;
     const auto polylines = DxfPolylines(out, audit);
@@ -331,10 +312,10 @@ TEST(CliConvertDxf, ATextIsThePlottedPointsInMillimetres) {
     ASSERT_EQ(polylines.size(), recorder.Lines.size());
     ASSERT_EQ(polylines.size(), 4u);  // A, the two strokes of X, A
     for (size_t l = 0; l < polylines.size(); ++l) {
-        ASSERT_EQ(polylines[l].size() / 3, recorder.Lines[l].size() / 2);
-        for (size_t v = 0; v < recorder.Lines[l].size() / 2; ++v) {
-            EXPECT_NEAR(polylines[l][3 * v], recorder.Lines[l][2 * v] / 10, 1e-6);
-            EXPECT_NEAR(polylines[l][3 * v + 1], recorder.Lines[l][2 * v + 1] / 10, 1e-6);
+        ASSERT_EQ(polylines[l].size() / 3, recorder.Lines[l].size());
+        for (size_t v = 0; v < recorder.Lines[l].size(); ++v) {
+            EXPECT_NEAR(polylines[l][3 * v], recorder.Lines[l][v].X / 10, 1e-6);
+            EXPECT_NEAR(polylines[l][3 * v + 1], recorder.Lines[l][v].Y / 10, 1e-6);
         }
     }
 }
