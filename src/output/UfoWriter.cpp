@@ -48,10 +48,30 @@ std::string PostScriptName(const std::string& AFamily) {
     return name + "-Regular";
 }
 
-std::string FontInfo(const TFontMetrics& AMetrics) {
+// The vertical extent of all contours, for the Windows metrics: Windows
+// cuts off ink above the ascent and below the descent they give.
+struct TInkExtent {
+    double Top = 0;
+    double Bottom = 0;
+    void Add(const std::vector<TContour>& AContours) {
+        for (const TContour& contour : AContours)
+            for (const TPointD& p : contour) {
+                Top = std::fmax(Top, p.Y);
+                Bottom = std::fmin(Bottom, p.Y);
+            }
+    }
+};
+
+// The Windows ascent and descent: the usual line spacing of 1.2 em, or
+// more where the ink reaches further.
+std::string FontInfo(const TFontMetrics& AMetrics, const TInkExtent& AInk) {
+    const long long lineTop = std::llround(1.2 * AMetrics.UnitsPerEm) + AMetrics.Descender;
+    const long long winAscent = std::max(lineTop, static_cast<long long>(std::ceil(AInk.Top)));
+    const long long winDescent = std::max<long long>(-AMetrics.Descender, static_cast<long long>(std::ceil(-AInk.Bottom)));
     return Plist("<dict>\r\n" + StringEntry("familyName", AMetrics.FamilyName) + StringEntry("styleName", "Regular") +
                  IntegerEntry("unitsPerEm", AMetrics.UnitsPerEm) + IntegerEntry("ascender", AMetrics.Ascender) +
-                 IntegerEntry("descender", AMetrics.Descender) + IntegerEntry("capHeight", AMetrics.Ascender) +
+                 IntegerEntry("descender", AMetrics.Descender) + IntegerEntry("openTypeOS2WinAscent", winAscent) +
+                 IntegerEntry("openTypeOS2WinDescent", winDescent) +
                  IntegerEntry("versionMajor", 1) + IntegerEntry("versionMinor", 0) +
                  StringEntry("postscriptFontName", PostScriptName(AMetrics.FamilyName)) + "</dict>\r\n");
 }
@@ -117,8 +137,9 @@ void MakeFolder(const std::string& APath) {
 
 // Every glyph's file text. Joining the strokes is most of a large font's
 // work, and each glyph's is its own, so it is shared among the cores.
-std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AOptions) {
+std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AOptions, TInkExtent& AInk) {
     std::vector<std::string> glifs(AGlyphs.size());
+    std::vector<TInkExtent> inks(AGlyphs.size());
     std::atomic<size_t> next{0};
     std::mutex failing;
     std::exception_ptr failure;
@@ -126,9 +147,11 @@ std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoO
         try {
             for (size_t i; (i = next++) < AGlyphs.size();) {
                 const TGlyph& glyph = AGlyphs[i];
-                glifs[i] = Glif(glyph.Name, AdvanceOf(glyph), glyph.Character,
-                                AOptions.SingleLine ? SingleLineContours(glyph.Lines)
-                                                    : StrokeOutlines(glyph.Lines, AOptions.StrokeWidth));
+                const std::vector<TContour> contours = AOptions.SingleLine
+                                                           ? SingleLineContours(glyph.Lines)
+                                                           : StrokeOutlines(glyph.Lines, AOptions.StrokeWidth);
+                inks[i].Add(contours);
+                glifs[i] = Glif(glyph.Name, AdvanceOf(glyph), glyph.Character, contours);
             }
         } catch (...) {  // the first failure ends the work and is raised once all threads stop
             next = AGlyphs.size();
@@ -142,6 +165,10 @@ std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoO
     work();
     for (std::thread& helper : helpers) helper.join();
     if (failure) std::rethrow_exception(failure);
+    for (const TInkExtent& ink : inks) {
+        AInk.Top = std::fmax(AInk.Top, ink.Top);
+        AInk.Bottom = std::fmin(AInk.Bottom, ink.Bottom);
+    }
     return glifs;
 }
 
@@ -166,11 +193,12 @@ void WriteUfo(const std::string& AFolder, const TFontMetrics& AMetrics, const st
         order += "    <string>" + EscapeXml(AName) + "</string>\r\n";
     };
     add(".notdef", Glif(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics)));
-    const std::vector<std::string> glifs = GlifsOf(AGlyphs, AOptions);
+    TInkExtent ink;
+    const std::vector<std::string> glifs = GlifsOf(AGlyphs, AOptions, ink);
     for (size_t i = 0; i < AGlyphs.size(); ++i) add(AGlyphs[i].Name, glifs[i]);
     WriteNewFile(glyphsFolder + "/contents.plist", Plist(contents + "</dict>\r\n"));
     WriteNewFile(AFolder + "/lib.plist", Plist(order + "  </array>\r\n</dict>\r\n"));
-    WriteNewFile(AFolder + "/fontinfo.plist", FontInfo(AMetrics));
+    WriteNewFile(AFolder + "/fontinfo.plist", FontInfo(AMetrics, ink));
     WriteNewFile(AFolder + "/layercontents.plist",
                                  Plist("<array>\r\n  <array>\r\n    <string>public.default</string>\r\n"
                                        "    <string>glyphs</string>\r\n  </array>\r\n</array>\r\n"));

@@ -118,6 +118,11 @@ TEST_F(ConvertOutputs, OpenTypeFontsHoldOneGlyphPerShapeWithItsCodePointAndAdvan
             ASSERT_EQ(count.size(), 1u);
             EXPECT_EQ(std::stoul(count[0][3]), glyphs.size() + 1);  // and .notdef
             EXPECT_EQ(FactsOf("upem", sample, ext).at(0).at(3), std::to_string(k * (font.Above() + font.Below())));
+            // Windows cuts off no ink: its ascent and descent reach past
+            // every glyph.
+            const auto win = FactsOf("win", sample, ext).at(0);
+            EXPECT_GE(std::stol(win.at(3)), 0) << "ascent above the highest ink";
+            EXPECT_GE(std::stol(win.at(4)), 0) << "descent below the lowest ink";
             std::map<unsigned long, std::string> cmap;
             for (const auto& fact : FactsOf("cmap", sample, ext)) cmap[std::stoul(fact[3])] = fact[4];
             std::map<std::string, long> advances;

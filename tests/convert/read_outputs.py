@@ -24,6 +24,8 @@ def read_fonts(folder, name):
         for glyph in order:
             print("advance", name, ext, glyph, font["hmtx"][glyph][0])
         print("upem", name, ext, font["head"].unitsPerEm)
+        head, os2 = font["head"], font["OS/2"]
+        print("win", name, ext, os2.usWinAscent - head.yMax, os2.usWinDescent + head.yMin)
 
 
 def read_ufo(folder, name):
