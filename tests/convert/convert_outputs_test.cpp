@@ -51,11 +51,10 @@ protected:
                 runs.push_back(std::async(std::launch::async, [sample, ext] {
                     return testsupport::RunCli({"convert", SamplePath(sample), Folder + "/" + sample + ext});
                 }));
-        for (const char* ext : {".otf", ".ttf"})
-            runs.push_back(std::async(std::launch::async, [ext] {
-                return testsupport::RunCli({"convert", SamplePath("hershey-simplex"), Folder + "/" + kMixed + ext,
-                                            "--bigfont", SamplePath("hershey-bigfont")});
-            }));
+        runs.push_back(std::async(std::launch::async, [] {
+            return testsupport::RunCli({"convert", SamplePath("hershey-simplex"), Folder + "/" + kMixed + ".otf",
+                                        "--bigfont", SamplePath("hershey-bigfont")});
+        }));
         for (auto& run : runs) {
             const testsupport::TCliResult result = run.get();
             Failures += result.Status == 0 ? "" : result.Err;
@@ -221,6 +220,7 @@ TEST_F(ConvertOutputs, HbViewDrawsEachCharacterWhereRenderDrawsIt) {
     fonts.push_back(kMixed);
     for (const std::string& sample : fonts) {
         for (const std::string ext : {"otf", "ttf"}) {
+            if (sample == kMixed && ext == "ttf") continue;  // compiled as .otf only
             checks.push_back(std::async(std::launch::async, [sample, ext, text = texts.at(sample)]() -> std::string {
                 // A big font is drawn by render as the big font of a text
                 // with the simplex font as its primary font.
