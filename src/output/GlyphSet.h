@@ -36,7 +36,7 @@ struct TGlyph {
 };
 
 // The points all glyphs of one conversion may hold: many times what the
-// largest real fonts need (kst32b: about 600 000), and a bound on the
+// largest real fonts need (kst32b: about 180 000), and a bound on the
 // memory a file can make a conversion take (each drawing is bounded, but a
 // font may hold thousands of them).
 inline constexpr int64_t kMaxConvertedPoints = int64_t{1} << 24;
