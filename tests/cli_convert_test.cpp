@@ -351,3 +351,20 @@ TEST(ConvertGlyphs, AFontThatDrawsTooMuchIsRefusedWithItsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a code page a text's characters are shape numbers, as the
+// preview draws them; with one, their codes in it. Ж is C6h in CP1251.
+TEST(CliConvertDxf, ATextTakesItsCodesFromTheNamedCodePage) {
+    const std::string font =
+        Fixture("cp1251.shx", TLayout::Shapes11, {HeaderShape("Cyr", {10, 3, 0, 0}), Shape(0xC6, "zhe", {0x14, 0})});
+    const std::string out = FreshPath("cp1251.dxf");
+    std::string audit;
+    ASSERT_EQ(RunCli({"convert", font, out, "--text", "Ж", "--encoding", "CP1251"}).Status, 0);
+    EXPECT_EQ(DxfPolylines(out, audit).size(), 1u);
+    ASSERT_EQ(RunCli({"convert", font, out, "--text", "Ж"}).Status, 0);
+    EXPECT_EQ(DxfPolylines(out, audit).size(), 0u);
+}
+
+}  // namespace

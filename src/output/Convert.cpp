@@ -118,8 +118,15 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
             big->DrawBigFontText(&collector, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0,
                                  shxfont::TMapInfo{}, ResolveEncoding(*big, AOptions.Encoding));
         } else {
-            ResolveEncoding(AFont, AOptions.Encoding);
-            AFont.DrawText(&collector, *AOptions.Text, 0, 0, shxfont::TMapInfo{});
+            // As the preview draws a text, each code unit is a shape number;
+            // a code page named for a shapes font numbers the characters.
+            const std::string encoding = ResolveEncoding(AFont, AOptions.Encoding);
+            std::u16string codes;
+            for (char16_t unit : *AOptions.Text) {
+                uint16_t code = unit;
+                if (encoding.empty() || shxfont::CharToCode(unit, encoding, code)) codes += static_cast<char16_t>(code);
+            }
+            AFont.DrawText(&collector, codes, 0, 0, shxfont::TMapInfo{});
         }
         std::vector<TPolyline> lines = collector.TakePolylines();
         for (TPolyline& line : lines)
