@@ -132,12 +132,15 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
     }
     const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
     SpendWork(count + 2);  // the segments and the framing moves
+    const bool exact = ACanvas && ACanvas->TakesExactPoints();
+    if (exact) ACanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
     for (int i = 1; i <= count; ++i) {
         const long double at = Store(angle + static_cast<long double>(i) * sweep / count);
         const double x = Store(ACenterX + ARadius * std::cos(at));
         const double y = Store(ACenterY + ARadius * std::sin(at));
         MovePen(ACanvas, x, y);
     }
+    if (exact) ACanvas->ExactArc(0);
     if (AClockwise) MovePenUp(ACanvas, farX, farY);
 }
 

@@ -84,6 +84,11 @@ public:
         (void)AY;
         (void)APenDown;
     }
+    // Such a canvas also hears where the code draws an arc: the points
+    // plotted after a call with a turn other than 0 are the vertices of one
+    // circular arc, each segment turning by ATurn radians counter-clockwise,
+    // until a call with 0 ends it.
+    virtual void ExactArc(double ATurn) { (void)ATurn; }
 
 protected:
     static int64_t MapAxis(int32_t ALogical, int32_t AVptExt, int32_t AWinExt, int32_t AVptOrg) {

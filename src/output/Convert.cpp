@@ -1,0 +1,189 @@
+#include "Convert.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "AtomicFile.h"
+#include "CodePage.h"
+#include "DxfWriter.h"
+#include "Errors.h"
+#include "FolderWriter.h"
+#include "FontCompiler.h"
+#include "FontMetrics.h"
+#include "GlyphSet.h"
+#include "OutputMessages.h"
+#include "SvgWriter.h"
+#include "Text.h"
+#include "UfoWriter.h"
+
+namespace output {
+
+namespace {
+
+// Outlines look round at this many segments per circle; the drawing
+// itself is the font's at 8.
+constexpr int kOutlineSmoothness = 32;
+
+bool EndsWith(const std::string& AText, const char* AEnd) {
+    const std::string end = AEnd;
+    if (AText.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(AText[AText.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+
+std::string ReadWholeFile(const std::string& APath) {
+    std::ifstream in(APath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void LoadFont(shxfont::TShxFont& AFont, const std::string& APath, int ASmoothness) {
+    AFont.LoadFromFile(APath, shxfont::TLoadOptions{true});
+    AFont.SetArcSmoothness(ASmoothness);
+}
+
+// The height a font's scale is set by: Above, an extended big font's
+// character height; 0 counts as 1, as the drawing has it.
+double ScaleHeight(const shxfont::TShxFont& AFont) {
+    if (AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() && AFont.CharHeight()) return AFont.CharHeight();
+    return AFont.Above() ? AFont.Above() : 1;
+}
+
+// The font's glyphs at AScale; with a big font, the big font's first, as a
+// text drawn with both takes a character from the big font when it has
+// it, drawn so that its height matches the font's; then the font's for the
+// other characters, then the shapes that stand for no character.
+std::vector<TGlyph> GlyphsOf(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, double AScale,
+                             const TConvertOptions& AOptions) {
+    const std::string encoding = ResolveEncoding(AFont, ABigFont ? "" : AOptions.Encoding);
+    std::vector<TGlyph> glyphs = DrawGlyphs(AFont, AScale, encoding);
+    if (ABigFont) {
+        const std::string bigEncoding = ResolveEncoding(*ABigFont, AOptions.Encoding);
+        std::vector<TGlyph> big =
+            DrawGlyphs(*ABigFont, AScale * ScaleHeight(AFont) / ScaleHeight(*ABigFont), bigEncoding);
+        std::set<char32_t> bigCharacters;
+        std::set<std::string> names;
+        for (const TGlyph& glyph : big) {
+            if (glyph.Character) bigCharacters.insert(glyph.Character);
+            names.insert(glyph.Name);
+        }
+        for (TGlyph& glyph : glyphs) {
+            if (glyph.Character && bigCharacters.count(glyph.Character)) continue;
+            while (!names.insert(glyph.Name).second) glyph.Name += ".primary";
+            big.push_back(std::move(glyph));
+        }
+        glyphs = std::move(big);
+    }
+    if (glyphs.empty()) shxfont::RaiseError("%s", msg::NoGlyphs);
+    return glyphs;
+}
+
+void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const TFontMetrics& AMetrics,
+                   const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AUfo) {
+    const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
+    // Before any work: a missing compiler is the first thing to hear of.
+    if (FindProgram("fontmake").empty())
+        shxfont::RaiseError(msg::ToolNotInstalled, AOptions.Output.c_str(), "fontmake", "fontmake", "fontmake");
+    const TScratchFolder scratch;
+    const std::string ufo = scratch.Path() + "/font.ufo";
+    if (mkdir(ufo.c_str(), 0777) != 0) shxfont::RaiseError(msg::FolderError, ufo.c_str(), std::strerror(errno));
+    WriteUfo(ufo, AMetrics, AGlyphs, AUfo);
+    if (AOptions.Progress)
+        AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
+    const std::string compiled = scratch.Path() + "/font." + format;
+    CompileUfo(ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
+    shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
+}
+
+void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont) {
+    const double above = ScaleHeight(AFont);
+    if (AOptions.Text) {
+        // The text is drawn as the preview draws it, at 254 pixels per inch:
+        // one logical unit is a tenth of a millimetre.
+        // A big font draws the text in its code page, with the font as its
+        // primary font when it is given with --bigfont.
+        TPolylineCollector collector;
+        collector.SetPixelsPerInchX(254);
+        AFont.SetTextHeight(AOptions.HeightMm);
+        shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
+        if (big) {
+            big->SetTextHeight(AOptions.HeightMm);
+            big->DrawBigFontText(&collector, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0,
+                                 shxfont::TMapInfo{}, ResolveEncoding(*big, AOptions.Encoding));
+        } else {
+            // As the preview draws a text, each code unit is a shape number;
+            // a code page named for a shapes font numbers the characters.
+            const std::string encoding = ResolveEncoding(AFont, AOptions.Encoding);
+            std::u16string codes;
+            for (char16_t unit : *AOptions.Text) {
+                uint16_t code = unit;
+                if (encoding.empty() || shxfont::CharToCode(unit, encoding, code)) codes += static_cast<char16_t>(code);
+            }
+            AFont.DrawText(&collector, codes, 0, 0, shxfont::TMapInfo{});
+        }
+        std::vector<TPolyline> lines = collector.TakePolylines();
+        for (TPolyline& line : lines)
+            for (TPointD& p : line.Points) p = {p.X / 10, p.Y / 10};
+        shxfont::WriteFileAtomically(AOptions.Output, DxfPolylinesText(lines));
+        return;
+    }
+    const double scale = static_cast<double>(AOptions.HeightMm / static_cast<long double>(above));
+    const std::vector<TGlyph> glyphs = GlyphsOf(AFont, ABigFont, scale, AOptions);
+    const double em = (above + AFont.Below()) * scale;
+    double width = em;
+    for (const TGlyph& glyph : glyphs) width = std::fmax(width, glyph.EndX);
+    shxfont::WriteFileAtomically(AOptions.Output, DxfGlyphsText(glyphs, width * 1.25, em * 1.5));
+}
+
+}  // namespace
+
+TOutputFormat FormatOfName(const std::string& AName) {
+    if (EndsWith(AName, ".ufo") || EndsWith(AName, ".ufo/")) return TOutputFormat::Ufo;
+    if (EndsWith(AName, ".otf")) return TOutputFormat::Otf;
+    if (EndsWith(AName, ".ttf")) return TOutputFormat::Ttf;
+    if (EndsWith(AName, ".svg")) return TOutputFormat::Svg;
+    if (EndsWith(AName, ".dxf")) return TOutputFormat::Dxf;
+    return TOutputFormat::Unknown;
+}
+
+void Convert(const TConvertOptions& AOptions) {
+    const TOutputFormat format = FormatOfName(AOptions.Output);
+    if (format == TOutputFormat::Unknown) shxfont::RaiseError(msg::UnknownFormat, AOptions.Output.c_str());
+    if ((AOptions.Text) && format != TOutputFormat::Dxf) shxfont::RaiseError("%s", msg::TextNeedsDxf);
+    if (AOptions.Sheet && format != TOutputFormat::Svg) shxfont::RaiseError("%s", msg::SheetNeedsSvg);
+    const bool outlines = format == TOutputFormat::Ufo || format == TOutputFormat::Otf || format == TOutputFormat::Ttf;
+    const int smoothness = AOptions.Smoothness.value_or(outlines ? kOutlineSmoothness : 8);
+    shxfont::TShxFont font;
+    LoadFont(font, AOptions.FontFile, smoothness);
+    std::unique_ptr<shxfont::TShxFont> bigFont;
+    if (!AOptions.BigFontFile.empty()) {
+        bigFont = std::make_unique<shxfont::TShxFont>();
+        LoadFont(*bigFont, AOptions.BigFontFile, smoothness);
+        if (bigFont->FontKind() != shxfont::fkBigFont) shxfont::RaiseError(msg::NotABigFont, AOptions.BigFontFile.c_str());
+    }
+    if (format == TOutputFormat::Dxf) return WriteDxf(AOptions, font, bigFont.get());
+    const TFontMetrics metrics = MetricsOf(font);
+    const std::vector<TGlyph> glyphs = GlyphsOf(font, bigFont.get(), metrics.UnitsPerShapeUnit, AOptions);
+    if (format == TOutputFormat::Svg) {
+        shxfont::WriteFileAtomically(AOptions.Output,
+                                     AOptions.Sheet ? SvgSheetText(metrics, glyphs) : SvgFontText(metrics, glyphs));
+        return;
+    }
+    const double above = font.Above() ? font.Above() : 1;
+    TUfoOptions ufo;
+    ufo.SingleLine = AOptions.SingleLine;
+    ufo.StrokeWidth = AOptions.StrokeWidth.value_or(above / 10) * metrics.UnitsPerShapeUnit;
+    if (format == TOutputFormat::Ufo)
+        WriteFolderAtomically(AOptions.Output, [&](const std::string& AFolder) { WriteUfo(AFolder, metrics, glyphs, ufo); });
+    else
+        WriteFontFile(AOptions, format, metrics, glyphs, ufo);
+}
+
+}  // namespace output

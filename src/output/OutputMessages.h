@@ -1,0 +1,25 @@
+// The texts of the output writers, in one place.
+#pragma once
+
+namespace output::msg {
+
+inline constexpr const char* ShapeCannotBeDrawn = "Shape %u (%s) cannot be drawn: %s";
+inline constexpr const char* ToolNotInstalled =
+    "Cannot write \"%s\": %s is not installed (Debian package %s: apt install %s)";
+inline constexpr const char* ToolFailed = "Cannot write \"%s\": %s failed (%s)%s";
+inline constexpr const char* ToolNotStarted = "Cannot write \"%s\": %s could not be started: %s";
+inline constexpr const char* ToolWroteNothing = "Cannot write \"%s\": %s wrote no font";
+inline constexpr const char* NotAUfoFolder = "Cannot write \"%s\": it exists and is not a UFO folder";
+inline constexpr const char* FolderError = "Cannot write \"%s\": %s";
+inline constexpr const char* UnknownFormat = "Cannot write \"%s\": the name must end in .ufo, .otf, .ttf, .svg or .dxf";
+inline constexpr const char* TooManyPoints =
+    "Too much to convert: by shape %u the glyphs hold more than %lld points";
+inline constexpr const char* NoGlyphs = "Nothing to convert: the font has no shape to draw";
+inline constexpr const char* EncodingForUnicode = "--encoding does not apply to a Unicode font: its shapes are numbered by code point";
+inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
+inline constexpr const char* TextNeedsDxf = "--text applies to .dxf output only";
+inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
+inline constexpr const char* NotABigFont = "\"%s\" is not a big font";
+inline constexpr const char* CairoFailed = "SVG sheet: %s";
+
+}  // namespace output::msg

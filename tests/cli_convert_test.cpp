@@ -1,0 +1,370 @@
+// vellumark-cli convert, run as the user runs it: what it refuses, how it
+// fails, what it replaces, and the contours and characters it writes.
+// (The files read back by the programs of their formats: convert/.)
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "CliRunner.h"
+#include "ConvertExpect.h"
+#include "Errors.h"
+#include "GlyphSet.h"
+#include "RunTool.h"
+#include "ShxBuilder.h"
+
+using namespace testsupport;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& AName, TLayout ALayout, const std::vector<TShapeSpec>& AShapes) {
+    return WriteTempFile(AName, BuildShx(ALayout, AShapes));
+}
+
+// A shapes font: Above 10, Below 3.
+std::string GoodFont() {
+    return Fixture("good.shx", TLayout::Shapes11,
+                   {HeaderShape("Good", {10, 3, 0, 0}),
+                    Shape(65, "A", {0x14, 0x10, 0}),         // (0,1), (1,0): one stroke of two moves
+                    Shape(88, "X", {0x42, 2, 0x48, 1, 0x4E, 2, 0x40, 0}),  // two crossing strokes, ending at (8, 0)
+                    Shape(79, "O", {2, 8, 4, 0, 1, 10, 4, 0, 2, 8, 4, 0, 0})});  // a circle of radius 4 around (0, 0)
+}
+
+std::string FreshPath(const std::string& AName) {
+    const std::string path = TempDir() + "/" + AName;
+    fs::remove_all(path);
+    return path;
+}
+
+bool HasLeftovers(const std::string& AFolder) {
+    for (const auto& entry : fs::directory_iterator(AFolder))
+        if (entry.path().filename().string().starts_with(".vellumark-")) return true;
+    return false;
+}
+
+struct TUsageCase {
+    std::vector<std::string> Args;
+    std::string Message;
+};
+
+TEST(CliConvert, RefusesWrongCommandLines) {
+    const std::string font = GoodFont();
+    const std::string dir = TempDir();
+    const std::vector<TUsageCase> cases = {
+        {{font, dir + "/a.png"}, "OUT must end in .ufo, .otf, .ttf, .svg or .dxf"},
+        {{font}, "convert takes FONT.shx and OUT"},
+        {{font, dir + "/a.ufo", "--stroke", "0"}, "--stroke takes a width"},
+        {{font, dir + "/a.ufo", "--stroke", "nan"}, "--stroke takes a width"},
+        {{font, dir + "/a.dxf", "--height", "-1"}, "--height takes millimetres"},
+        {{font, dir + "/a.ufo", "--smoothness", "7"}, "--smoothness takes an integer 8 to 20000"},
+        {{font, dir + "/a.ufo", "--text", "A"}, "--text needs OUT.dxf"},
+        {{font, dir + "/a.dxf", "--sheet"}, "--sheet needs OUT.svg"},
+        {{font, dir + "/a.dxf", "--colour", "red"}, "unknown option '--colour'"},
+    };
+    for (const TUsageCase& c : cases) {
+        std::vector<std::string> args = {"convert"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const TCliResult result = RunCli(args);
+        EXPECT_EQ(result.Status, 2) << c.Message;
+        EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/a.ufo"));
+    EXPECT_FALSE(fs::exists(dir + "/a.dxf"));
+}
+
+TEST(CliConvert, WithoutFontmakeSaysWhichPackageToInstallAndWritesNothing) {
+    const std::string out = FreshPath("nofontmake.otf");
+    const TToolResult result = RunTool("/usr/bin/env", {"PATH=/nonexistent", VELLUMARK_CLI, "convert", GoodFont(), out});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("fontmake is not installed (Debian package fontmake: apt install fontmake)"),
+              std::string::npos)
+        << result.Err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// Shape 66 runs out of bytes: every format names it and keeps what was
+// there before.
+TEST(CliConvert, AShapeThatFailsToDrawIsNamedAndNothingIsWritten) {
+    const std::string font = Fixture("broken.shx", TLayout::Unifont,
+                                     {HeaderShape("Broken", {10, 3, 0, 0, 0, 0}), Shape(65, "A", {0x14, 0}),
+                                      Shape(66, "BEE", {8, 1, 0})});
+    for (const std::string ext : {".ufo", ".svg", ".dxf"}) {
+        const std::string out = FreshPath("broken" + ext);
+        if (ext != ".ufo") std::ofstream(out) << "before";
+        const TCliResult result = RunCli({"convert", font, out});
+        EXPECT_EQ(result.Status, 1) << ext;
+        EXPECT_NE(result.Err.find("Shape 66 (BEE) cannot be drawn: Unexpected Special Code: [0, 8, 2]!"),
+                  std::string::npos)
+            << result.Err;
+        if (ext == ".ufo")
+            EXPECT_FALSE(fs::exists(out));
+        else
+            EXPECT_EQ(ReadFileBytes(out), "before");
+    }
+    EXPECT_FALSE(HasLeftovers(TempDir()));
+}
+
+TEST(CliConvert, AFolderThatIsNotAUfoIsNeverReplaced) {
+    const std::string out = FreshPath("keep.ufo");
+    fs::create_directories(out);
+    std::ofstream(out + "/notes.txt") << "mine";
+    const TCliResult result = RunCli({"convert", GoodFont(), out});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("exists and is not a UFO folder"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFileBytes(out + "/notes.txt"), "mine");
+    EXPECT_FALSE(HasLeftovers(TempDir()));
+}
+
+std::string GlifOf(const std::string& AUfo, const std::string& AFile) {
+    return ReadFileBytes(AUfo + "/glyphs/" + AFile);
+}
+
+TEST(CliConvert, AUfoIsReplacedWholeByTheNextConversion) {
+    const std::string out = FreshPath("again.ufo");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
+    const std::string outline = GlifOf(out, "uni0041.glif");
+    std::ofstream(out + "/glyphs/stale.glif") << "old";
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--single-line"}).Status, 0);
+    EXPECT_NE(GlifOf(out, "uni0041.glif"), outline);
+    EXPECT_FALSE(fs::exists(out + "/glyphs/stale.glif"));
+    EXPECT_FALSE(HasLeftovers(TempDir()));
+}
+
+// The contours of a glyph file as lists of points.
+std::vector<std::vector<std::pair<double, double>>> Contours(const std::string& AGlif) {
+    std::vector<std::vector<std::pair<double, double>>> contours;
+    const std::regex point("<point x=\"([^\"]+)\" y=\"([^\"]+)\"");
+    size_t at = 0;
+    while ((at = AGlif.find("<contour>", at)) != std::string::npos) {
+        const size_t end = AGlif.find("</contour>", at);
+        const std::string body = AGlif.substr(at, end - at);
+        contours.emplace_back();
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), point); it != std::sregex_iterator(); ++it)
+            contours.back().push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+        at = end;
+    }
+    return contours;
+}
+
+double SignedArea(const std::vector<std::pair<double, double>>& AContour) {
+    double area = 0;
+    for (size_t i = 0; i < AContour.size(); ++i) {
+        const auto& [x0, y0] = AContour[i];
+        const auto& [x1, y1] = AContour[(i + 1) % AContour.size()];
+        area += x0 * y1 - x1 * y0;
+    }
+    return area / 2;
+}
+
+// 1000 / 13 rounded up: 77 font units per shape unit; the pen a tenth of
+// Above, 77 units across.
+TEST(CliConvert, OutlinesAreTheStrokesJoinedByARoundPen) {
+    const std::string out = FreshPath("outline.ufo");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
+    const auto x = Contours(GlifOf(out, "uni0058.glif"));
+    ASSERT_EQ(x.size(), 1u);  // the crossing strokes are one contour
+    EXPECT_GT(SignedArea(x[0]), 0);
+    const auto o = Contours(GlifOf(out, "uni004F_.glif"));
+    ASSERT_EQ(o.size(), 2u);  // a ring: outside counter-clockwise, the hole clockwise
+    EXPECT_LT(std::min(SignedArea(o[0]), SignedArea(o[1])), 0);
+    EXPECT_GT(std::max(SignedArea(o[0]), SignedArea(o[1])), 0);
+    // The ring lies within half the pen of the circle of radius 4 (308
+    // units) around the start, where the arc has its centre.
+    for (const auto& contour : o)
+        for (const auto& [px, py] : contour) {
+            const double r = std::hypot(px, py);
+            EXPECT_GT(r, 308 - 38.5 - 0.5);
+            EXPECT_LT(r, 308 + 38.5 + 0.5);
+        }
+    const std::string glif = GlifOf(out, "uni0058.glif");
+    EXPECT_NE(glif.find("<advance width=\"616\"/>"), std::string::npos);
+    EXPECT_NE(glif.find("<unicode hex=\"0058\"/>"), std::string::npos);
+}
+
+TEST(CliConvert, SingleLineContoursGoOutAlongTheStrokeAndBack) {
+    const std::string out = FreshPath("single.ufo");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--single-line"}).Status, 0);
+    const auto a = Contours(GlifOf(out, "uni0041.glif"));
+    using P = std::pair<double, double>;
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0], (std::vector<P>{{0, 0}, {0, 77}, {77, 77}, {0, 77}}));
+    EXPECT_EQ(Contours(GlifOf(out, "uni0058.glif")).size(), 2u);
+}
+
+// Shape numbers of a shapes font are Windows-1252 bytes; the five bytes
+// it leaves unassigned, control characters and numbers above 255 stand
+// for no character, and those shapes keep their names.
+TEST(ConvertGlyphs, ShapesFontNumbersAreWindows1252) {
+    shxfont::TShxFont font;
+    const std::string bytes =
+        BuildShx(TLayout::Shapes11, {HeaderShape("Map", {10, 3, 0, 0}), Shape(10, "lf", {0}), Shape(65, "", {0}),
+                                     Shape(0x80, "euro", {0}), Shape(0x81, "gap", {0}), Shape(0x9F, "", {0}),
+                                     Shape(0xE9, "", {0}), Shape(300, "9lives", {0}), Shape(301, "", {0}),
+                                     Shape(302, "lf", {0})});
+    font.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "map.shx");
+    const std::vector<output::TGlyph> glyphs = output::DrawGlyphs(font, 1, "");
+    std::vector<std::pair<char32_t, std::string>> got;
+    for (const auto& glyph : glyphs) got.push_back({glyph.Character, glyph.Name});
+    EXPECT_EQ(got, (std::vector<std::pair<char32_t, std::string>>{{0, "lf"},
+                                                                   {U'A', "uni0041"},
+                                                                   {U'€', "uni20AC"},
+                                                                   {0, "gap"},
+                                                                   {U'Ÿ', "uni0178"},
+                                                                   {U'é', "uni00E9"},
+                                                                   {0, "shape_9lives"},
+                                                                   {0, "shape301"},
+                                                                   {0, "lf.1"}}));
+}
+
+TEST(ConvertGlyphs, UnicodeFontNumbersAreCodePoints) {
+    shxfont::TShxFont font;
+    const std::string bytes = BuildShx(TLayout::Unifont, {HeaderShape("U", {10, 3, 0, 0, 0, 0}), Shape(0x416, "", {0}),
+                                                          Shape(0xD800, "half", {0}), Shape(0x80, "", {0})});
+    font.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "u.shx");
+    EXPECT_EQ(output::ShapeCharacter(font, 0x416, ""), U'Ж');
+    EXPECT_EQ(output::ShapeCharacter(font, 0xD800, ""), 0u);  // a surrogate is no character
+    EXPECT_EQ(output::ShapeCharacter(font, 0x80, ""), 0u);    // nor a control character
+    EXPECT_THROW(output::ResolveEncoding(font, "CP936"), shxfont::EShxError);
+}
+
+TEST(CliConvert, TheSheetIsAnSvgPicture) {
+    const std::string out = FreshPath("sheet.svg");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--sheet"}).Status, 0);
+    const std::string svg = ReadFileBytes(out);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// ezdxf's view of a DXF file: the audit's errors and fixes, then each
+// polyline's vertices as x, y, bulge.
+std::vector<std::vector<double>> DxfPolylines(const std::string& APath, std::string& AAudit) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "audit = doc.audit()\n"
+        "print(len(audit.errors), len(audit.fixes))\n"
+        "for e in doc.modelspace().query('POLYLINE'):\n"
+        "    print(' '.join(f'{v.dxf.location.x!r} {v.dxf.location.y!r} {v.dxf.bulge!r}' for v in e.vertices))\n";
+    const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
+    std::istringstream lines(read.Out);
+    std::getline(lines, AAudit);
+    std::vector<std::vector<double>> polylines;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream numbers(line);
+        polylines.emplace_back();
+        for (double value; numbers >> value;) polylines.back().push_back(value);
+    }
+    return polylines;
+}
+
+// The circle of shape O is drawn by the code as an arc: 8 segments of an
+// eighth of a turn, each vertex's bulge tan(2 pi / 8 / 4), its vertices the
+// plotted points (radius 4 units, 10 mm for Above 10: 4 mm).
+TEST(CliConvertDxf, ArcsAreBulgesThroughThePlottedPoints) {
+    const std::string out = FreshPath("arcs.dxf");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
+    std::string audit;
+    const auto polylines = DxfPolylines(out, audit);
+    EXPECT_EQ(audit, "0 0");
+    const double bulge = std::tan(2 * M_PI / 8 / 4);
+    int arcs = 0;
+    for (const auto& line : polylines) {
+        const size_t vertices = line.size() / 3;
+        if (vertices != 9) continue;  // the circle: the start and 8 points
+        ++arcs;
+        for (size_t v = 0; v < vertices; ++v) {
+            EXPECT_NEAR(std::hypot(line[3 * v] - line[0] + 4, line[3 * v + 1] - line[1]), 4, 1e-9);
+            EXPECT_NEAR(line[3 * v + 2], v + 1 < vertices ? bulge : 0, 1e-12) << v;
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+    for (const auto& line : polylines) {  // the straight strokes have no bulge
+        if (line.size() / 3 == 9) continue;
+        for (size_t v = 2; v < line.size(); v += 3) EXPECT_EQ(line[v], 0);
+    }
+}
+
+// The text is drawn as render draws it, at 254 dpi: every vertex is a
+// point the drawing plotted, in tenths of a millimetre, divided by 10.
+TEST(CliConvertDxf, ATextIsThePlottedPointsInMillimetres) {
+    const std::string font = GoodFont();
+    const std::string out = FreshPath("text.dxf");
+    ASSERT_EQ(RunCli({"convert", font, out, "--text", "AXA", "--height", "7.5"}).Status, 0);
+    shxfont::TShxFont shx;
+    shx.LoadFromFile(font);
+    shx.SetTextHeight(7.5);
+    converttest::TExactRecorder recorder;
+    recorder.SetPixelsPerInchX(254);
+    shx.DrawText(&recorder, u"AXA", 0, 0, shxfont::TMapInfo{});
+    std::string audit;
+    const auto polylines = DxfPolylines(out, audit);
+    EXPECT_EQ(audit, "0 0");
+    ASSERT_EQ(polylines.size(), recorder.Lines.size());
+    ASSERT_EQ(polylines.size(), 4u);  // A, the two strokes of X, A
+    for (size_t l = 0; l < polylines.size(); ++l) {
+        ASSERT_EQ(polylines[l].size() / 3, recorder.Lines[l].size());
+        for (size_t v = 0; v < recorder.Lines[l].size(); ++v) {
+            EXPECT_NEAR(polylines[l][3 * v], recorder.Lines[l][v].X / 10, 1e-6);
+            EXPECT_NEAR(polylines[l][3 * v + 1], recorder.Lines[l][v].Y / 10, 1e-6);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Shape 1 draws 250 dots, a polyline of 251 points; shape 2 calls it 200
+// times, 50 200 points, and so does each shape from 3 on: by shape 336
+// the glyphs hold 251 + 335 x 50 200 points, past the bound of 2^24,
+// which no real font comes near.
+TEST(ConvertGlyphs, AFontThatDrawsTooMuchIsRefusedWithItsShape) {
+    std::vector<TShapeSpec> shapes = {HeaderShape("Big", {10, 3, 0, 0}), Shape(1, "dots", std::vector<uint8_t>(250, 0x0F)),
+                                      Shape(2, "calls", {})};
+    shapes.back().Code.clear();
+    for (int i = 0; i < 200; ++i) shapes.back().Code.insert(shapes.back().Code.end(), {7, 1});
+    for (uint16_t n = 3; n < 3 + 340; ++n) shapes.push_back(Shape(n, "", {7, 2, 0}));
+    for (TShapeSpec& shape : shapes)
+        if (shape.Code.empty() || shape.Code.back() != 0) shape.Code.push_back(0);
+    const std::string bytes = BuildShx(TLayout::Shapes11, shapes);
+    shxfont::TShxFont font;
+    font.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "big.shx");
+    const std::string error = [&] {
+        try {
+            output::DrawGlyphs(font, 1, "");
+        } catch (const shxfont::EShxError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    }();
+    EXPECT_EQ(error, "Too much to convert: by shape 336 the glyphs hold more than 16777216 points");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a code page a text's characters are shape numbers, as the
+// preview draws them; with one, their codes in it. Ж is C6h in CP1251.
+TEST(CliConvertDxf, ATextTakesItsCodesFromTheNamedCodePage) {
+    const std::string font =
+        Fixture("cp1251.shx", TLayout::Shapes11, {HeaderShape("Cyr", {10, 3, 0, 0}), Shape(0xC6, "zhe", {0x14, 0})});
+    const std::string out = FreshPath("cp1251.dxf");
+    std::string audit;
+    ASSERT_EQ(RunCli({"convert", font, out, "--text", "Ж", "--encoding", "CP1251"}).Status, 0);
+    EXPECT_EQ(DxfPolylines(out, audit).size(), 1u);
+    ASSERT_EQ(RunCli({"convert", font, out, "--text", "Ж"}).Status, 0);
+    EXPECT_EQ(DxfPolylines(out, audit).size(), 0u);
+}
+
+}  // namespace
