@@ -3,6 +3,23 @@
 
 namespace output::msg {
 
+inline constexpr const char* ShapeCannotBeDrawn = "Shape %u (%s) cannot be drawn: %s";
+inline constexpr const char* ToolNotInstalled =
+    "Cannot write \"%s\": %s is not installed (Debian package %s: apt install %s)";
+inline constexpr const char* ToolFailed = "Cannot write \"%s\": %s failed (%s)%s";
+inline constexpr const char* ToolNotStarted = "Cannot write \"%s\": %s could not be started: %s";
+inline constexpr const char* ToolWroteNothing = "Cannot write \"%s\": %s wrote no font";
+inline constexpr const char* NotAUfoFolder = "Cannot write \"%s\": it exists and is not a UFO folder";
+inline constexpr const char* FolderError = "Cannot write \"%s\": %s";
+inline constexpr const char* UnknownFormat = "Cannot write \"%s\": the name must end in .ufo, .otf, .ttf, .svg or .dxf";
+inline constexpr const char* NoGlyphs = "Nothing to convert: the font has no shape to draw";
+inline constexpr const char* EncodingForUnicode = "--encoding does not apply to a Unicode font: its shapes are numbered by code point";
+inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
+inline constexpr const char* BigFontWithoutCodePage =
+    "The big font's code page is not known: name it with --encoding (CP932, CP936, CP949 or CP950)";
+inline constexpr const char* TextNeedsDxf = "--text and --height apply to .dxf output only";
+inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
+
 // Specimen sheets
 inline constexpr const char* SheetUnknownFormat = "Unknown Sheet Format \"%s\": use .pdf, .svg or .png!";
 inline constexpr const char* SheetCellOutOfRange = "Sheet Cell %g mm Outside %g..%g mm!";

@@ -1,40 +1,31 @@
 #include "Polylines.h"
 
-#include <exception>
-
 namespace output {
 
-void TPolylineCanvas::PlotExact(double AX, double AY, bool APenDown) {
+void TPolylineCollector::PlotExact(double AX, double AY, bool APenDown) {
     if (!APenDown) {
-        FInRun = false;
+        FOpen = false;
     } else {
-        if (!FInRun) FLines.push_back({FPen});
-        FLines.back().push_back({AX, AY});
-        FInRun = true;
+        if (!FOpen) {
+            FLines.push_back({{FPen}});
+            FOpen = true;
+        }
+        FLines.back().Points.push_back({AX, AY});
+        ++FPenDownMoves;
     }
     FPen = {AX, AY};
 }
 
-std::vector<TPolyline> TPolylineCanvas::TakePolylines() {
-    FInRun = false;
-    return std::move(FLines);
+std::vector<TPolyline> TPolylineCollector::TakePolylines() {
+    std::vector<TPolyline> lines = std::move(FLines);
+    Clear();
+    return lines;
 }
 
-TGlyphStrokes GlyphStrokes(shxfont::TShxFont& AFont, int AIndex) {
-    TGlyphStrokes strokes;
-    TPolylineCanvas canvas;
-    try {
-        shxfont::TShxShape* shape = AFont.GetShape(AIndex);
-        double x = 0, y = 0;
-        shape->DrawToCanvas(&canvas, x, y, 1.0);
-        strokes.AdvanceX = x;
-        strokes.AdvanceY = y;
-        shape->GetBounds(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
-        strokes.Lines = canvas.TakePolylines();
-    } catch (const std::exception& e) {
-        strokes.Error = e.what();
-    }
-    return strokes;
+void TPolylineCollector::Clear() {
+    FLines.clear();
+    FOpen = false;
+    FPenDownMoves = 0;
 }
 
 }  // namespace output

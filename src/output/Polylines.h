@@ -1,54 +1,48 @@
-// A glyph as the interpreter walks it: the pen-down runs as polylines of
-// the exact points, before any rounding to pixels.
+// The drawing's own points, as the interpreter computes them before they
+// are rounded for a raster: one collector that every vector writer uses.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "Canvas.h"
-#include "Font.h"
 
 namespace output {
 
-struct TPoint {
+struct TPointD {
     double X = 0;
     double Y = 0;
 };
 
-using TPolyline = std::vector<TPoint>;
+// One run of pen-down moves: the point where the pen went down, then one
+// point per move (a dot is a move of length 0: two equal points).
+struct TPolyline {
+    std::vector<TPointD> Points;
+};
 
-// Collects what a drawing plots: each pen-down run from its starting point
-// is one polyline; pen-up moves only start the next one.
-class TPolylineCanvas : public shxfont::TCanvas {
+// A canvas that takes the exact points instead of drawing: every pen-down
+// move extends the current polyline, every pen-up move ends it.
+class TPolylineCollector : public shxfont::TCanvas {
 public:
-    TPolylineCanvas() { FTakesExactPoints = true; }
+    TPolylineCollector() { FTakesExactPoints = true; }
 
+    void PlotExact(double AX, double AY, bool APenDown) override;
+    // Never called on a canvas that takes exact points.
     void MoveTo(int32_t, int32_t) override {}
     void LineTo(int32_t, int32_t) override {}
     void SetPixel(int32_t, int32_t, shxfont::TColor) override {}
     void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
-    void PlotExact(double AX, double AY, bool APenDown) override;
 
-    // The polylines drawn so far, each of two points or more.
+    const std::vector<TPolyline>& Polylines() const { return FLines; }
     std::vector<TPolyline> TakePolylines();
+    // Every pen-down move counts, a move of length 0 too.
+    int PenDownMoves() const { return FPenDownMoves; }
+    void Clear();
 
 private:
     std::vector<TPolyline> FLines;
-    TPoint FPen;
-    bool FInRun = false;  // the last polyline is still being drawn
+    TPointD FPen;
+    bool FOpen = false;  // the last polyline goes on from FPen
+    int FPenDownMoves = 0;
 };
-
-// A glyph's strokes and the pen's end, in font units (scale 1 from the
-// origin), or the message of the error that ended its drawing.
-struct TGlyphStrokes {
-    std::vector<TPolyline> Lines;
-    double AdvanceX = 0;
-    double AdvanceY = 0;
-    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
-    std::string Error;  // empty when the glyph drew
-};
-
-// Draws the shape at list position AIndex of the font on its own.
-TGlyphStrokes GlyphStrokes(shxfont::TShxFont& AFont, int AIndex);
 
 }  // namespace output

@@ -11,6 +11,7 @@
 #include "AtomicFile.h"
 #include "Errors.h"
 #include "FontInfo.h"
+#include "GlyphSet.h"
 #include "OutputMessages.h"
 #include "Polylines.h"
 #include "Text.h"
@@ -46,6 +47,29 @@ TFormat FormatOf(const std::string& APath) {
     shxfont::RaiseError(msg::SheetUnknownFormat, APath.c_str());
 }
 
+// A glyph's strokes at scale 1 and its box, or the message of the error
+// that ended its drawing.
+struct TGlyphStrokes {
+    std::vector<TPolyline> Lines;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+    std::string Error;  // empty when the glyph drew
+};
+
+// The cell shows the drawing's own message, short enough for it.
+TGlyphStrokes GlyphStrokes(shxfont::TShxShape& AShape, TPolylineCollector& ACollector) {
+    TGlyphStrokes strokes;
+    ACollector.Clear();
+    try {
+        double x = 0, y = 0;
+        AShape.DrawToCanvas(&ACollector, x, y, 1.0);
+        AShape.GetBounds(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
+        strokes.Lines = ACollector.TakePolylines();
+    } catch (const shxfont::EShxError& e) {
+        strokes.Error = e.what();
+    }
+    return strokes;
+}
+
 struct TCell {
     std::string Number;     // as the font's kind numbers its shapes
     std::string Character;  // UTF-8, empty when the number stands for none
@@ -73,12 +97,18 @@ std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
     }
 }
 
-std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
-    char32_t c = shxfont::ShapeCharacter(AFont, ANumber);
+// A big font whose code page is unknown shows its numbers only.
+std::string CodePageOrNone(const shxfont::TShxFont& AFont) {
+    try {
+        return ResolveEncoding(AFont, "");
+    } catch (const shxfont::EShxError&) {
+        return {};
+    }
+}
+
+std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
+    const char32_t c = ShapeCharacter(AFont, ANumber, ACodePage);
     if (c == 0) return {};
-    // Control characters show as their pictures (U+2400 block).
-    if (c < 0x20) c += 0x2400;
-    if (c == 0x7F) c = 0x2421;
     std::u16string units;
     if (c > 0xFFFF) {
         units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -96,9 +126,12 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
     double ymin = 0, ymax = 0;
     std::vector<double> widths;
+    const std::string codePage = CodePageOrNone(AFont);
+    TPolylineCollector collector;
     for (int i = 0; i < AFont.Count(); ++i) {
-        const uint16_t number = AFont.GetShape(i)->Number();
-        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number), GlyphStrokes(AFont, i)};
+        shxfont::TShxShape& shape = *AFont.GetShape(i);
+        const uint16_t number = shape.Number();
+        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage), GlyphStrokes(shape, collector)};
         if (cell.Strokes.Error.empty()) {
             ymin = std::min(ymin, cell.Strokes.Ymin);
             ymax = std::max(ymax, cell.Strokes.Ymax);
@@ -233,9 +266,10 @@ void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const 
     cairo_set_line_cap(ACr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(ACr, CAIRO_LINE_JOIN_ROUND);
     for (const TPolyline& line : glyph.Lines) {
-        cairo_move_to(ACr, centre + line.front().X * scale, baseline - line.front().Y * scale);
-        for (size_t i = 1; i < line.size(); ++i)
-            cairo_line_to(ACr, centre + line[i].X * scale, baseline - line[i].Y * scale);
+        const std::vector<TPointD>& points = line.Points;
+        cairo_move_to(ACr, centre + points.front().X * scale, baseline - points.front().Y * scale);
+        for (size_t i = 1; i < points.size(); ++i)
+            cairo_line_to(ACr, centre + points[i].X * scale, baseline - points[i].Y * scale);
     }
     cairo_stroke(ACr);
     cairo_restore(ACr);

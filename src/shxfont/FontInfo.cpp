@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "CodePage.h"
 #include "Errors.h"
 #include "Messages.h"
 #include "Text.h"
@@ -30,19 +29,6 @@ std::u16string ShapeListEntry(const TShxShape& AShape, int AIndex, int AIndexWid
     entry += Ascii(FormatMessage("[%*d 0x%.4X] ", ANumberWidth, number, number));
     entry += AShape.Name();
     return entry;
-}
-
-char32_t ShapeCharacter(const TShxFont& AFont, uint16_t ANumber) {
-    if (ANumber == 0) return 0;
-    switch (AFont.FontKind()) {
-        case fkUniFont: return ANumber >= 0xD800 && ANumber <= 0xDFFF ? 0 : ANumber;
-        case fkBigFont: return CodeToChar(ANumber, CodePageOfFont(AFont));
-        default: {
-            if (ANumber > 0xFF) return 0;
-            const uint8_t byte = static_cast<uint8_t>(ANumber);
-            return DecodeAnsi(&byte, 1).front();
-        }
-    }
 }
 
 std::vector<std::u16string> ShapeListEntries(const TShxFont& AFont) {

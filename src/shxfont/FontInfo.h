@@ -19,11 +19,6 @@ int DigitCount(uint16_t AValue);
 // number in hexadecimal, and the name.
 std::u16string ShapeListEntry(const TShxShape& AShape, int AIndex, int AIndexWidth, int ANumberWidth);
 
-// The character a shape's number stands for: a Unicode font's number, a
-// shapes font's number 1 to 255 through Windows-1252, a big font's code
-// through its code page; 0 when it stands for none.
-char32_t ShapeCharacter(const TShxFont& AFont, uint16_t ANumber);
-
 // All entries of a font, in list order. Widths come from the count and the
 // number of the last shape in the list.
 std::vector<std::u16string> ShapeListEntries(const TShxFont& AFont);

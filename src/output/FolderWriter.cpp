@@ -1,0 +1,113 @@
+#include "FolderWriter.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "Errors.h"
+#include "Messages.h"
+#include "OutputMessages.h"
+
+namespace output {
+
+namespace {
+
+[[noreturn]] void RaiseFolderError(const std::string& APath, int AErrno) {
+    shxfont::RaiseError(msg::FolderError, APath.c_str(), std::strerror(AErrno));
+}
+
+std::string MakeTemporaryFolder(const std::string& ATemplate) {
+    std::string path = ATemplate + "XXXXXX";
+    if (!mkdtemp(path.data())) RaiseFolderError(ATemplate, errno);
+    return path;
+}
+
+void RemoveQuietly(const std::string& APath) {
+    std::error_code ignored;
+    std::filesystem::remove_all(APath, ignored);
+}
+
+// Only a folder that is a UFO is ever replaced: removing any other folder
+// would lose whatever the user kept in it.
+bool IsUfoFolder(const std::string& APath) {
+    struct stat info {};
+    if (lstat(APath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return lstat((APath + "/metainfo.plist").c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Puts AFrom in place of ATo, which exists; AFrom then holds the old one.
+void Swap(const std::string& AFrom, const std::string& ATo) {
+    if (renameat2(AT_FDCWD, AFrom.c_str(), AT_FDCWD, ATo.c_str(), RENAME_EXCHANGE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) RaiseFolderError(ATo, errno);
+    // A file system that cannot exchange: the old folder steps aside first.
+    const std::string aside = AFrom + ".old";
+    if (rename(ATo.c_str(), aside.c_str()) != 0) RaiseFolderError(ATo, errno);
+    if (rename(AFrom.c_str(), ATo.c_str()) != 0) {
+        const int error = errno;
+        rename(aside.c_str(), ATo.c_str());
+        RaiseFolderError(ATo, error);
+    }
+    rename(aside.c_str(), AFrom.c_str());
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+void WriteFolderAtomically(const std::string& APath, const std::function<void(const std::string&)>& AFill) {
+    struct stat info {};
+    const bool exists = lstat(APath.c_str(), &info) == 0;
+    if (exists && !IsUfoFolder(APath)) shxfont::RaiseError(msg::NotAUfoFolder, APath.c_str());
+    std::string folder = APath;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    const std::string temporary = MakeTemporaryFolder(parent + ".vellumark-");
+    try {
+        chmod(temporary.c_str(), 0777 & ~CurrentUmask());  // a folder as mkdir would make it, not private
+        AFill(temporary);
+        if (exists)
+            Swap(temporary, folder);
+        else if (rename(temporary.c_str(), folder.c_str()) != 0)
+            RaiseFolderError(APath, errno);
+    } catch (...) {
+        RemoveQuietly(temporary);
+        throw;
+    }
+    RemoveQuietly(temporary);  // the old folder, when one was swapped out
+}
+
+TScratchFolder::TScratchFolder() {
+    const char* base = std::getenv("TMPDIR");
+    FPath = MakeTemporaryFolder(std::string(base && *base ? base : "/tmp") + "/vellumark-");
+}
+
+TScratchFolder::~TScratchFolder() { RemoveQuietly(FPath); }
+
+void WriteNewFile(const std::string& APath, std::string_view ABytes) {
+    const int fd = open(APath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) shxfont::RaiseError(shxfont::msg::ErrorWritingFile, APath.c_str(), std::strerror(errno));
+    while (!ABytes.empty()) {
+        const ssize_t written = write(fd, ABytes.data(), ABytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written == 0 ? EIO : errno;
+            close(fd);
+            shxfont::RaiseError(shxfont::msg::ErrorWritingFile, APath.c_str(), std::strerror(error));
+        }
+        ABytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (close(fd) != 0) shxfont::RaiseError(shxfont::msg::ErrorWritingFile, APath.c_str(), std::strerror(errno));
+}
+
+}  // namespace output

@@ -1,0 +1,90 @@
+#include "FontCompiler.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "Errors.h"
+#include "OutputMessages.h"
+
+extern char** environ;
+
+namespace output {
+
+namespace {
+
+// The last lines fontmake wrote, which say what went wrong.
+std::string LogTail(const std::string& ALog) {
+    std::ifstream in(ALog);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::string tail;
+    for (size_t i = lines.size() > 6 ? lines.size() - 6 : 0; i < lines.size(); ++i) tail += "\n  " + lines[i];
+    return tail;
+}
+
+bool IsFile(const std::string& APath) {
+    struct stat info {};
+    return stat(APath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+}  // namespace
+
+std::string FindProgram(const std::string& AName) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (folder.empty()) continue;
+        const std::string candidate = folder + "/" + AName;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+void CompileUfo(const std::string& AUfo, const std::string& AFormat, const std::string& AOutput,
+                const std::string& ALog, const std::string& ATarget) {
+    const std::string fontmake = FindProgram("fontmake");
+    if (fontmake.empty()) shxfont::RaiseError(msg::ToolNotInstalled, ATarget.c_str(), "fontmake", "fontmake", "fontmake");
+    // Overlaps are kept: the outlines are joined already, and single-line
+    // contours would vanish if overlaps were removed. The CFF is not
+    // subroutinized, which takes long for large fonts and gains little.
+    std::vector<std::string> args = {fontmake, "-u", AUfo, "-o", AFormat, "--output-path", AOutput,
+                                     "--keep-overlaps", "--verbose", "WARNING"};
+    if (AFormat == "otf") args.insert(args.end(), {"--optimize-cff", "1"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, ALog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, fontmake.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(error));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(errno));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                                  : "ended by signal " + std::to_string(WTERMSIG(status));
+        shxfont::RaiseError(msg::ToolFailed, ATarget.c_str(), "fontmake", how.c_str(), LogTail(ALog).c_str());
+    }
+    if (!IsFile(AOutput)) shxfont::RaiseError(msg::ToolWroteNothing, ATarget.c_str(), "fontmake");
+}
+
+}  // namespace output

@@ -1,0 +1,19 @@
+// OpenType fonts compiled from a UFO by fontmake, the font compiler of the
+// UFO tool chain; no table is written here by hand.
+#pragma once
+
+#include <string>
+
+namespace output {
+
+// The program's path when it is an executable in PATH, else "".
+std::string FindProgram(const std::string& AName);
+
+// Compiles the UFO folder AUfo into AOutput ("otf" or "ttf" in AFormat),
+// with fontmake's messages kept in ALog. Raises EShxError naming ATarget
+// (the file the user asked for) when fontmake is missing, fails or writes
+// nothing.
+void CompileUfo(const std::string& AUfo, const std::string& AFormat, const std::string& AOutput,
+                const std::string& ALog, const std::string& ATarget);
+
+}  // namespace output
