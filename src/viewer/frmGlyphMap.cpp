@@ -21,11 +21,8 @@
 #include "AtomicFile.h"
 #include "GlyphGrid.h"
 #include "RasterCanvas.h"
-#include "ui_frmGlyphMap.h"
-
-#ifdef VELLUMARK_HAVE_SHEET
 #include "Sheet.h"
-#endif
+#include "ui_frmGlyphMap.h"
 
 namespace viewer {
 
@@ -63,12 +60,7 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     SetCellSize(ui->sldZoom->value());
-    if (!CanExportSheet()) {
-        delete ui->btnExportSheet;
-        ui->btnExportSheet = nullptr;
-    } else {
-        connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
-    }
+    connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
     // The grid's context menu: the commands on the glyph under the mouse.
     const auto command = [this, grid](const char* AName, const QString& AText, auto AStep) {
         auto* action = new QAction(AText, grid);
@@ -79,8 +71,7 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     command("actShowLarge", QStringLiteral("Show large"), [](TfrmGlyphMap* AMap) { AMap->ShowLarge(AMap->SelectedShape()); });
     command("actCopyGlyph", QStringLiteral("Copy as SVG and PNG"), [](TfrmGlyphMap* AMap) { AMap->CopyGlyph(); });
     command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
-    if (CanExportSheet())
-        command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
+    command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ui->sldZoom, &QSlider::valueChanged, this, [this](int AValue) { SetCellSize(AValue); });
     connect(ui->edSearch, &QLineEdit::textEdited, this, [this] { Search(false); });
@@ -312,16 +303,7 @@ void TfrmGlyphMap::SaveGlyph() {
     ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));
 }
 
-bool TfrmGlyphMap::CanExportSheet() {
-#ifdef VELLUMARK_HAVE_SHEET
-    return true;
-#else
-    return false;
-#endif
-}
-
 void TfrmGlyphMap::ExportSheet() {
-#ifdef VELLUMARK_HAVE_SHEET
     if (!FGlyphs.Loaded()) return;
     TSaveFileRequest request;
     request.Filter = QStringLiteral("PDF document (*.pdf);;SVG picture (*.svg);;PNG picture (*.png)");
@@ -333,7 +315,6 @@ void TfrmGlyphMap::ExportSheet() {
     output::TSheetOptions options;
     output::WriteSheet(FGlyphs.Font(), QFile::encodeName(*chosen).toStdString(), options);
     ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));
-#endif
 }
 
 }  // namespace viewer

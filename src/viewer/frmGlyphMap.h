@@ -48,8 +48,6 @@ public:
     void SaveGlyph();
     // Shows the shape large with its bounds.
     void ShowLarge(int AShape);
-    // Whether this build has the sheet writer behind "Export sheet…".
-    static bool CanExportSheet();
     void ExportSheet();
 
 signals:

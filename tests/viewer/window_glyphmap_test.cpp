@@ -428,12 +428,10 @@ TEST_F(GlyphMapTest, TheGridsContextMenuHoldsTheGlyphsCommands) {
     EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList names;
     for (const QAction* action : grid->actions()) names.append(action->text());
-    QStringList expected = {"Show large", "Copy as SVG and PNG", QString::fromUtf8("Save glyph…")};
-    if (viewer::TfrmGlyphMap::CanExportSheet()) expected.append(QString::fromUtf8("Export sheet…"));
+    const QStringList expected = {"Show large", "Copy as SVG and PNG", QString::fromUtf8("Save glyph…"),
+                                  QString::fromUtf8("Export sheet…")};
     EXPECT_EQ(names, expected);
-    // Without the sheet writer there is no such button either.
-    EXPECT_EQ(map->findChild<QPushButton*>(QStringLiteral("btnExportSheet")) != nullptr,
-              viewer::TfrmGlyphMap::CanExportSheet());
+    EXPECT_NE(map->findChild<QPushButton*>(QStringLiteral("btnExportSheet")), nullptr);
     map->SelectShape(1);
     QGuiApplication::clipboard()->clear();
     grid->findChild<QAction*>(QStringLiteral("actCopyGlyph"))->trigger();
@@ -444,7 +442,6 @@ TEST_F(GlyphMapTest, TheGridsContextMenuHoldsTheGlyphsCommands) {
 }
 
 TEST_F(GlyphMapTest, ExportSheetWritesTheSheetOfTheFont) {
-    if (!viewer::TfrmGlyphMap::CanExportSheet()) GTEST_SKIP() << "built without the sheet writer";
     auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
     const QString target = FontsDir() + "sheet.pdf";
     Dialogs->SaveAnswer = target;

@@ -1,0 +1,71 @@
+// sheet FONT -o OUT.pdf|svg|png [--columns N] [--cell MM] [--bigfont FILE]
+// [--smoothness N]: a printable grid of every glyph.
+#include "Command.h"
+#include "Font.h"
+#include "Options.h"
+#include "Sheet.h"
+
+namespace cli {
+
+namespace {
+
+// Arcs on paper want more segments than the window's default.
+constexpr long long kSheetSmoothness = 36;
+
+int RunSheet(const std::vector<std::string>& AArgs) {
+    std::string file, output, bigFontFile;
+    output::TSheetOptions options;
+    long long smoothness = kSheetSmoothness;
+    for (size_t i = 0; i < AArgs.size(); ++i) {
+        const std::string& arg = AArgs[i];
+        if (!arg.starts_with("-")) {
+            if (!file.empty()) return UsageError("sheet takes one FONT");
+            file = arg;
+            continue;
+        }
+        if (i + 1 == AArgs.size()) return UsageError(arg + " needs a value");
+        const std::string& value = AArgs[++i];
+        long long number = 0;
+        double mm = 0;
+        if (arg == "-o") {
+            output = value;
+        } else if (arg == "--bigfont") {
+            bigFontFile = value;
+        } else if (arg == "--columns") {
+            if (!ParseInteger(value, 1, 100, number)) return UsageError("--columns takes an integer 1 to 100");
+            options.Columns = static_cast<int>(number);
+        } else if (arg == "--cell") {
+            if (!ParseNumber(value, mm) || mm < 4 || mm > 150) return UsageError("--cell takes millimetres 4 to 150");
+            options.CellMm = mm;
+        } else if (arg == "--smoothness") {
+            if (!ParseInteger(value, -(1LL << 31), (1LL << 31) - 1, smoothness)) return UsageError("--smoothness takes an integer");
+        } else {
+            return UsageError("sheet: unknown option '" + arg + "'");
+        }
+    }
+    if (file.empty()) return UsageError("sheet takes a FONT");
+    if (output.empty()) return UsageError("sheet needs -o OUT.pdf, OUT.svg or OUT.png");
+    const shxfont::TLoadOptions load{true};
+    shxfont::TShxFont font;
+    font.LoadFromFile(file, load);
+    font.SetArcSmoothness(static_cast<int32_t>(smoothness));
+    shxfont::TShxFont bigFont;
+    if (!bigFontFile.empty()) {
+        bigFont.LoadFromFile(bigFontFile, load);
+        bigFont.SetArcSmoothness(static_cast<int32_t>(smoothness));
+        options.BigFont = &bigFont;
+    }
+    output::WriteSheet(font, output, options);
+    return kExitOk;
+}
+
+const TRegisterCommand kSheet({"sheet",
+                               "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
+                               "[--smoothness N]",
+                               "write a specimen sheet of every glyph with its number and character (PDF: A4 "
+                               "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36)",
+                               RunSheet});
+
+}  // namespace
+
+}  // namespace cli

@@ -1,0 +1,398 @@
+#include "Sheet.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "AtomicFile.h"
+#include "Errors.h"
+#include "FontInfo.h"
+#include "GlyphSet.h"
+#include "OutputMessages.h"
+#include "Polylines.h"
+#include "Text.h"
+
+namespace output {
+
+namespace {
+
+// Millimetres: the page, its margins, the bands above and below the grid.
+constexpr double kPageWidth = 210, kPageHeight = 297;  // A4
+constexpr double kMargin = 12;
+constexpr double kHeaderHeight = 16;
+constexpr double kFooterHeight = 6;
+constexpr double kDefaultCell = 15;
+constexpr double kMinCell = 4, kMaxCell = 150;
+constexpr double kStroke = 0.2;
+constexpr double kPointsPerMm = 72 / 25.4;
+// A PNG sheet is drawn at this resolution, or less where it would exceed
+// the largest image cairo makes.
+constexpr double kPngDpi = 150;
+constexpr double kMinPngDpi = 12;
+constexpr int kMaxPngSide = 32767;
+
+enum class TFormat { Pdf, Svg, Png };
+
+TFormat FormatOf(const std::string& APath) {
+    const size_t dot = APath.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : APath.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "pdf") return TFormat::Pdf;
+    if (extension == "svg") return TFormat::Svg;
+    if (extension == "png") return TFormat::Png;
+    shxfont::RaiseError(msg::SheetUnknownFormat, APath.c_str());
+}
+
+// A glyph's strokes at scale 1 and its box, or the message of the error
+// that ended its drawing.
+struct TGlyphStrokes {
+    std::vector<TPolyline> Lines;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+    std::string Error;  // empty when the glyph drew
+};
+
+// The cell shows the drawing's own message, short enough for it.
+TGlyphStrokes GlyphStrokes(shxfont::TShxShape& AShape, TPolylineCollector& ACollector) {
+    TGlyphStrokes strokes;
+    ACollector.Clear();
+    try {
+        double x = 0, y = 0;
+        AShape.DrawToCanvas(&ACollector, x, y, 1.0);
+        AShape.GetBounds(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
+        strokes.Lines = ACollector.TakePolylines();
+    } catch (const shxfont::EShxError& e) {
+        strokes.Error = e.what();
+    }
+    return strokes;
+}
+
+struct TCell {
+    std::string Number;     // as the font's kind numbers its shapes
+    std::string Character;  // UTF-8, empty when the number stands for none
+    TGlyphStrokes Strokes;
+};
+
+// One font's part of the sheet: its head lines and cells, and the one
+// scale and baseline that all its glyphs are drawn at.
+struct TSection {
+    std::vector<std::string> Head;
+    std::vector<TCell> Cells;
+    double Scale = 1;    // millimetres per font unit
+    double Descent = 0;  // font units below the baseline in the cell
+};
+
+std::string HexNumber(unsigned AValue, int ADigits) {
+    return shxfont::FormatMessage("%0*X", ADigits, AValue);
+}
+
+std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
+    switch (AFont.FontKind()) {
+        case shxfont::fkUniFont: return "U+" + HexNumber(ANumber, 4);
+        case shxfont::fkBigFont: return "0x" + HexNumber(ANumber, ANumber > 0xFF ? 4 : 2);
+        default: return std::to_string(ANumber) + " 0x" + HexNumber(ANumber, 2);
+    }
+}
+
+// A big font whose code page is unknown shows its numbers only.
+std::string CodePageOrNone(const shxfont::TShxFont& AFont) {
+    try {
+        return ResolveEncoding(AFont, "");
+    } catch (const shxfont::EShxError&) {
+        return {};
+    }
+}
+
+std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
+    const char32_t c = ShapeCharacter(AFont, ANumber, ACodePage);
+    if (c == 0) return {};
+    std::u16string units;
+    if (c > 0xFFFF) {
+        units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        units += static_cast<char16_t>(c);
+    }
+    return shxfont::Utf16ToUtf8(units);
+}
+
+TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyphHeight) {
+    TSection section;
+    for (const auto& line : shxfont::FontInfoLines(AFont)) section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    section.Head.push_back("Shapes: " + std::to_string(AFont.Count()));
+    section.Cells.reserve(static_cast<size_t>(AFont.Count()));
+    double ymin = 0, ymax = 0;
+    std::vector<double> widths;
+    const std::string codePage = CodePageOrNone(AFont);
+    TPolylineCollector collector;
+    for (int i = 0; i < AFont.Count(); ++i) {
+        shxfont::TShxShape& shape = *AFont.GetShape(i);
+        const uint16_t number = shape.Number();
+        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage), GlyphStrokes(shape, collector)};
+        if (cell.Strokes.Error.empty()) {
+            ymin = std::min(ymin, cell.Strokes.Ymin);
+            ymax = std::max(ymax, cell.Strokes.Ymax);
+            widths.push_back(cell.Strokes.Xmax - cell.Strokes.Xmin);
+        }
+        section.Cells.push_back(std::move(cell));
+    }
+    // One scale for the whole font, so that sizes compare: the band from
+    // the font's descent to its ascent fills the glyph area, and the few
+    // widest glyphs may be cut by their cell rather than shrink the rest.
+    double above = AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() ? AFont.CharHeight() : AFont.Above();
+    double below = AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() ? 0 : AFont.Below();
+    if (!AFont.IsFont() || above <= 0) above = ymax, below = -ymin;
+    double band = above + below;
+    if (!(band > 0)) band = 1;
+    double scale = AGlyphHeight / band;
+    if (!widths.empty()) {
+        std::sort(widths.begin(), widths.end());
+        const double wide = widths[std::min(widths.size() - 1, widths.size() * 98 / 100)];
+        if (wide > 0) scale = std::min(scale, AGlyphWidth / wide);
+    }
+    section.Scale = scale;
+    section.Descent = below;
+    return section;
+}
+
+// Geometry of the grid in millimetres.
+struct TLayout {
+    int Columns = 0;
+    double Cell = kDefaultCell;
+    double Width = kPageWidth;
+    double RowsTop = 0;  // where the first row of a page or section starts below its header
+    int RowsPerPage = 0;  // PDF only
+    double Strip() const { return Cell * 0.2; }
+    double Pad() const { return Cell * 0.08; }
+};
+
+TLayout MakeLayout(const TSheetOptions& AOptions, TFormat AFormat) {
+    TLayout layout;
+    const double usable = kPageWidth - 2 * kMargin;
+    if (AOptions.CellMm != 0 && !(AOptions.CellMm >= kMinCell && AOptions.CellMm <= kMaxCell))
+        shxfont::RaiseError(msg::SheetCellOutOfRange, AOptions.CellMm, kMinCell, kMaxCell);
+    if (AOptions.Columns < 0) shxfont::RaiseError(msg::SheetColumnsOutOfRange, AOptions.Columns);
+    if (AOptions.Columns > 0 && AOptions.CellMm > 0) {
+        layout.Columns = AOptions.Columns, layout.Cell = AOptions.CellMm;
+    } else if (AOptions.Columns > 0) {
+        layout.Columns = AOptions.Columns;
+        layout.Cell = usable / AOptions.Columns;
+    } else {
+        layout.Cell = AOptions.CellMm > 0 ? AOptions.CellMm : kDefaultCell;
+        layout.Columns = std::max(1, static_cast<int>(usable / layout.Cell));
+    }
+    if (layout.Cell < kMinCell) shxfont::RaiseError(msg::SheetColumnsOutOfRange, AOptions.Columns);
+    const double gridWidth = layout.Columns * layout.Cell;
+    if (AFormat == TFormat::Pdf) {
+        if (gridWidth > usable + 1e-9) shxfont::RaiseError(msg::SheetTooWide, gridWidth, usable);
+        layout.RowsPerPage =
+            static_cast<int>((kPageHeight - 2 * kMargin - kHeaderHeight - kFooterHeight) / layout.Cell + 1e-9);
+        if (layout.RowsPerPage < 1) shxfont::RaiseError(msg::SheetCellOutOfRange, layout.Cell, kMinCell, kMaxCell);
+    } else {
+        layout.Width = gridWidth + 2 * kMargin;
+    }
+    return layout;
+}
+
+void SetFont(cairo_t* ACr, double ASize, bool ABold = false) {
+    cairo_select_font_face(ACr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           ABold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(ACr, ASize);
+}
+
+void ShowText(cairo_t* ACr, double AX, double AY, const std::string& AText) {
+    cairo_move_to(ACr, AX, AY);
+    cairo_show_text(ACr, AText.c_str());
+}
+
+// The font's name in bold, the other information lines beneath.
+void DrawHead(cairo_t* ACr, const TSection& ASection, double ATop, const std::string& APage) {
+    cairo_set_source_rgb(ACr, 0, 0, 0);
+    SetFont(ACr, 4.2, true);
+    ShowText(ACr, kMargin, ATop + 5, ASection.Head.front());
+    std::string rest;
+    for (size_t i = 1; i < ASection.Head.size(); ++i) rest += (i > 1 ? "    " : "") + ASection.Head[i];
+    SetFont(ACr, 2.8);
+    ShowText(ACr, kMargin, ATop + 10.5, rest);
+    if (!APage.empty()) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(ACr, APage.c_str(), &extents);
+        ShowText(ACr, kPageWidth - kMargin - extents.x_advance, ATop + 5, APage);
+    }
+}
+
+void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const TLayout& ALayout, double ALeft,
+              double ATop) {
+    const double cell = ALayout.Cell, strip = ALayout.Strip(), pad = ALayout.Pad();
+    cairo_save(ACr);
+    cairo_rectangle(ACr, ALeft, ATop, cell, cell);
+    cairo_clip_preserve(ACr);
+    cairo_set_source_rgb(ACr, 0.7, 0.7, 0.7);
+    cairo_set_line_width(ACr, 0.1);
+    cairo_stroke(ACr);
+    cairo_move_to(ACr, ALeft, ATop + strip);
+    cairo_line_to(ACr, ALeft + cell, ATop + strip);
+    cairo_set_source_rgb(ACr, 0.88, 0.88, 0.88);
+    cairo_stroke(ACr);
+
+    const double labelSize = strip * 0.62;
+    SetFont(ACr, labelSize);
+    cairo_set_source_rgb(ACr, 0.25, 0.25, 0.25);
+    ShowText(ACr, ALeft + pad * 0.6, ATop + strip * 0.74, ACell.Number);
+    if (!ACell.Character.empty()) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(ACr, ACell.Character.c_str(), &extents);
+        ShowText(ACr, ALeft + cell - pad * 0.6 - extents.x_advance, ATop + strip * 0.74, ACell.Character);
+    }
+
+    const TGlyphStrokes& glyph = ACell.Strokes;
+    if (!glyph.Error.empty()) {
+        cairo_set_source_rgb(ACr, 0.75, 0, 0);
+        SetFont(ACr, labelSize * 0.8);
+        ShowText(ACr, ALeft + pad * 0.6, ATop + strip + (cell - strip) / 2, glyph.Error);
+        cairo_restore(ACr);
+        return;
+    }
+    // Font units to millimetres: Y up, the baseline above the cell's foot
+    // by the font's descent, the glyph's box centred across.
+    const double scale = ASection.Scale;
+    const double baseline = ATop + cell - pad - ASection.Descent * scale;
+    const double centre = ALeft + cell / 2 - (glyph.Xmin + glyph.Xmax) / 2 * scale;
+    cairo_set_source_rgb(ACr, 0, 0, 0);
+    cairo_set_line_width(ACr, kStroke);
+    cairo_set_line_cap(ACr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(ACr, CAIRO_LINE_JOIN_ROUND);
+    for (const TPolyline& line : glyph.Lines) {
+        const std::vector<TPointD>& points = line.Points;
+        cairo_move_to(ACr, centre + points.front().X * scale, baseline - points.front().Y * scale);
+        for (size_t i = 1; i < points.size(); ++i)
+            cairo_line_to(ACr, centre + points[i].X * scale, baseline - points[i].Y * scale);
+    }
+    cairo_stroke(ACr);
+    cairo_restore(ACr);
+}
+
+void DrawRows(cairo_t* ACr, const TSection& ASection, const TLayout& ALayout, size_t AFirst, size_t AEnd,
+              double ATop) {
+    for (size_t i = AFirst; i < AEnd; ++i) {
+        const size_t k = i - AFirst;
+        const double left = kMargin + static_cast<double>(k % static_cast<size_t>(ALayout.Columns)) * ALayout.Cell;
+        const double top = ATop + static_cast<double>(k / static_cast<size_t>(ALayout.Columns)) * ALayout.Cell;
+        DrawCell(ACr, ASection, ASection.Cells[i], ALayout, left, top);
+    }
+}
+
+size_t Rows(size_t ACells, int AColumns) { return (ACells + static_cast<size_t>(AColumns) - 1) / static_cast<size_t>(AColumns); }
+
+cairo_status_t AppendBytes(void* AOut, const unsigned char* AData, unsigned int ALength) {
+    static_cast<std::string*>(AOut)->append(reinterpret_cast<const char*>(AData), ALength);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void CheckStatus(cairo_status_t AStatus, const std::string& APath) {
+    if (AStatus != CAIRO_STATUS_SUCCESS) shxfont::RaiseError(msg::SheetCairoError, APath.c_str(), cairo_status_to_string(AStatus));
+}
+
+using TSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using TContext = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+// A4 pages, each with the head of its font and its page number.
+void WritePdf(const std::vector<TSection>& ASections, const TLayout& ALayout, std::string& AOut, const std::string& APath) {
+    TSurface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &AOut, kPageWidth * kPointsPerMm,
+                                                         kPageHeight * kPointsPerMm),
+                     cairo_surface_destroy);
+    TContext cr(cairo_create(surface.get()), cairo_destroy);
+    cairo_scale(cr.get(), kPointsPerMm, kPointsPerMm);
+    const size_t perPage = static_cast<size_t>(ALayout.RowsPerPage) * static_cast<size_t>(ALayout.Columns);
+    size_t pages = 0;
+    for (const TSection& section : ASections) pages += std::max<size_t>(1, (section.Cells.size() + perPage - 1) / perPage);
+    size_t page = 0;
+    for (const TSection& section : ASections) {
+        size_t first = 0;
+        do {
+            const size_t end = std::min(section.Cells.size(), first + perPage);
+            DrawHead(cr.get(), section, kMargin, shxfont::FormatMessage("Page %zu of %zu", ++page, pages));
+            DrawRows(cr.get(), section, ALayout, first, end, kMargin + kHeaderHeight);
+            cairo_show_page(cr.get());
+            first = end;
+        } while (first < section.Cells.size());
+    }
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    CheckStatus(cairo_surface_status(surface.get()), APath);
+}
+
+double TallHeight(const std::vector<TSection>& ASections, const TLayout& ALayout) {
+    double height = kMargin;
+    for (const TSection& section : ASections)
+        height += kHeaderHeight + static_cast<double>(Rows(section.Cells.size(), ALayout.Columns)) * ALayout.Cell + kMargin;
+    return height;
+}
+
+void DrawTall(cairo_t* ACr, const std::vector<TSection>& ASections, const TLayout& ALayout) {
+    double top = kMargin;
+    for (const TSection& section : ASections) {
+        DrawHead(ACr, section, top, "");
+        DrawRows(ACr, section, ALayout, 0, section.Cells.size(), top + kHeaderHeight);
+        top += kHeaderHeight + static_cast<double>(Rows(section.Cells.size(), ALayout.Columns)) * ALayout.Cell + kMargin;
+    }
+}
+
+void WriteSvg(const std::vector<TSection>& ASections, const TLayout& ALayout, std::string& AOut, const std::string& APath) {
+    const double height = TallHeight(ASections, ALayout);
+    // In millimetres: the document's unit is the drawing's.
+    TSurface surface(cairo_svg_surface_create_for_stream(AppendBytes, &AOut, ALayout.Width, height),
+                     cairo_surface_destroy);
+    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
+    TContext cr(cairo_create(surface.get()), cairo_destroy);
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    DrawTall(cr.get(), ASections, ALayout);
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    CheckStatus(cairo_surface_status(surface.get()), APath);
+}
+
+void WritePng(const std::vector<TSection>& ASections, const TLayout& ALayout, std::string& AOut, const std::string& APath) {
+    const double height = TallHeight(ASections, ALayout);
+    const double longest = std::max(height, ALayout.Width) / 25.4;
+    const double dpi = std::min(kPngDpi, kMaxPngSide / longest);
+    if (dpi < kMinPngDpi) shxfont::RaiseError(msg::SheetTooLargeForPng, APath.c_str());
+    const double pixelsPerMm = dpi / 25.4;
+    TSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(ALayout.Width * pixelsPerMm)),
+                                                static_cast<int>(std::ceil(height * pixelsPerMm))),
+                     cairo_surface_destroy);
+    CheckStatus(cairo_surface_status(surface.get()), APath);
+    TContext cr(cairo_create(surface.get()), cairo_destroy);
+    cairo_scale(cr.get(), pixelsPerMm, pixelsPerMm);
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    DrawTall(cr.get(), ASections, ALayout);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+    CheckStatus(cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &AOut), APath);
+}
+
+}  // namespace
+
+void WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
+    const TFormat format = FormatOf(APath);
+    const TLayout layout = MakeLayout(AOptions, format);
+    const double glyphWidth = layout.Cell - 2 * layout.Pad();
+    const double glyphHeight = layout.Cell - layout.Strip() - 2 * layout.Pad();
+    std::vector<TSection> sections;
+    sections.push_back(MakeSection(AFont, glyphWidth, glyphHeight));
+    if (AOptions.BigFont) sections.push_back(MakeSection(*AOptions.BigFont, glyphWidth, glyphHeight));
+    std::string bytes;
+    switch (format) {
+        case TFormat::Pdf: WritePdf(sections, layout, bytes, APath); break;
+        case TFormat::Svg: WriteSvg(sections, layout, bytes, APath); break;
+        case TFormat::Png: WritePng(sections, layout, bytes, APath); break;
+    }
+    shxfont::WriteFileAtomically(APath, bytes);
+}
+
+}  // namespace output

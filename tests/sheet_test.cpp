@@ -1,0 +1,131 @@
+// vellumark-cli sheet: specimen sheets read back by the PDF tools and an
+// XML parser.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "CliRunner.h"
+#include "Font.h"
+#include "RunTool.h"
+#include "ShxBuilder.h"
+
+using namespace testsupport;
+
+namespace {
+
+bool HaveTool(const char* APath) { return std::filesystem::exists(APath); }
+
+int PdfPages(const std::string& APdf) {
+    const TToolResult info = RunTool("/usr/bin/pdfinfo", {APdf});
+    const size_t at = info.Out.find("Pages:");
+    if (info.ExitCode != 0 || at == std::string::npos) return -1;
+    return std::stoi(info.Out.substr(at + 6));
+}
+
+std::string PdfText(const std::string& APdf) { return RunTool("/usr/bin/pdftotext", {"-layout", APdf, "-"}).Out; }
+
+int ShapeCount(const std::string& AFile) {
+    shxfont::TShxFont font;
+    font.LoadFromFile(AFile);
+    return font.Count();
+}
+
+class SheetOfSample : public testing::TestWithParam<const char*> {};
+
+// With 20 mm cells in 9 columns an A4 page (12 mm margins, a 16 mm head, a
+// 6 mm foot) holds 12 rows: 108 glyphs a page.
+TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
+    if (!HaveTool("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string font = std::string(VELLUMARK_SOURCE_DIR) + "/samples/" + GetParam();
+    const std::string pdf = TempDir() + "/" + GetParam() + ".pdf";
+    const TCliResult result = RunCli({"sheet", font, "-o", pdf, "--cell", "20", "--columns", "9"});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const int count = ShapeCount(font);
+    EXPECT_EQ(PdfPages(pdf), (count + 107) / 108);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("FontKind:"), std::string::npos);
+    EXPECT_NE(text.find("Shapes: " + std::to_string(count)), std::string::npos);
+    EXPECT_NE(text.find("Page 1 of"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SheetOfSample,
+                         testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx"),
+                         [](const testing::TestParamInfo<const char*>& AInfo) {
+                             std::string name = AInfo.param;
+                             return name.substr(8, name.find('.') - 8);
+                         });
+
+std::string FixtureFont() {
+    return WriteTempFile("sheet.shx", BuildShx(TLayout::Unifont, {HeaderShape("sheet", {10, 3, 0, 0, 0}),
+                                                                   Shape(0x41, "A", {0x20, 0x14, 0}),
+                                                                   Shape(0x416, "Zhe", {8, 1, 0}),  // runs out of bytes
+                                                                   Shape(0x42, "B", {0x24, 0})}));
+}
+
+TEST(Sheet, NumbersCharactersAndTheMessageOfAGlyphThatFailsStandInTheCells) {
+    if (!HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string pdf = TempDir() + "/fixture.pdf";
+    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", pdf}).Status, 0);
+    const std::string text = PdfText(pdf);
+    for (const char* expected : {"U+0041", "U+0416", "U+0042", "FontName: sheet", "Shapes: 3",
+                                 "Unexpected Special Code"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_NE(text.find("Ж"), std::string::npos);
+}
+
+TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {
+    const std::string svg = TempDir() + "/fixture.svg";
+    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", svg, "--columns", "2", "--cell", "30"}).Status, 0);
+    if (HaveTool("/usr/bin/xmllint")) EXPECT_EQ(RunTool("/usr/bin/xmllint", {"--noout", svg}).ExitCode, 0);
+    const std::string bytes = ReadFileBytes(svg);
+    // Two columns of 30 mm and two margins of 12 mm; a head and two rows.
+    EXPECT_NE(bytes.find("width=\"84mm\""), std::string::npos);
+    EXPECT_NE(bytes.find("height=\"100mm\""), std::string::npos);
+}
+
+TEST(Sheet, PngIsDrawnAt150PixelsPerInch) {
+    const std::string png = TempDir() + "/fixture.png";
+    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", png, "--columns", "2", "--cell", "30"}).Status, 0);
+    const std::string bytes = ReadFileBytes(png);
+    ASSERT_GT(bytes.size(), 24u);
+    ASSERT_EQ(bytes.substr(1, 3), "PNG");
+    auto be32 = [&](size_t AAt) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[AAt]) << 24 | static_cast<uint8_t>(bytes[AAt + 1]) << 16 |
+                                     static_cast<uint8_t>(bytes[AAt + 2]) << 8 | static_cast<uint8_t>(bytes[AAt + 3]));
+    };
+    EXPECT_EQ(be32(16), static_cast<uint32_t>(std::ceil(84 * 150 / 25.4)));
+    EXPECT_EQ(be32(20), static_cast<uint32_t>(std::ceil(100 * 150 / 25.4)));
+}
+
+struct TSheetFailure {
+    std::vector<std::string> Args;  // after the font
+    int Status;
+    const char* Message;
+};
+
+class SheetRefuses : public testing::TestWithParam<TSheetFailure> {};
+
+TEST_P(SheetRefuses, WithAMessageAndLeavesTheOldFile) {
+    const std::string out = TempDir() + "/kept" + std::to_string(GetParam().Status) + ".pdf";
+    const std::string old = "the old file";
+    WriteTempFile(std::filesystem::path(out).filename().string(), old);
+    std::vector<std::string> args = {"sheet", FixtureFont()};
+    args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
+    for (std::string& arg : args)
+        if (arg == "OUT") arg = out;
+    const TCliResult result = RunCli(args);
+    EXPECT_EQ(result.Status, GetParam().Status);
+    EXPECT_NE(result.Err.find(GetParam().Message), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFileBytes(out), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetRefuses,
+    testing::Values(TSheetFailure{{"-o", "OUT.txt"}, 1, "Unknown Sheet Format"},
+                    TSheetFailure{{"-o", "OUT", "--cell", "3"}, 2, "--cell takes millimetres 4 to 150"},
+                    TSheetFailure{{"-o", "OUT", "--columns", "0"}, 2, "--columns takes an integer 1 to 100"},
+                    TSheetFailure{{"-o", "OUT", "--columns", "12", "--cell", "20"}, 1, "Wider Than the Page"},
+                    TSheetFailure{{}, 2, "sheet needs -o"}));
+
+}  // namespace
