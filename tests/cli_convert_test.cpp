@@ -347,7 +347,9 @@ TEST(ConvertGlyphs, AFontThatDrawsTooMuchIsRefusedWithItsShape) {
         }
         return std::string();
     }();
-    EXPECT_EQ(error, "Too much to convert: by shape 336 the glyphs hold more than 16777216 points");
+    // The whole font is one pass whose work is bounded by its size: the
+    // subshape calls spend it long before the points would fill the memory.
+    EXPECT_EQ(error, "Shape 85 () cannot be drawn: Font Too Complex: [85, 8442112]!");
 }
 
 }  // namespace

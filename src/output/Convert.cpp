@@ -19,6 +19,7 @@
 #include "FontMetrics.h"
 #include "GlyphSet.h"
 #include "OutputMessages.h"
+#include "Sheet.h"
 #include "SvgWriter.h"
 #include "Text.h"
 #include "UfoWriter.h"
@@ -169,11 +170,15 @@ void Convert(const TConvertOptions& AOptions) {
         if (bigFont->FontKind() != shxfont::fkBigFont) shxfont::RaiseError(msg::NotABigFont, AOptions.BigFontFile.c_str());
     }
     if (format == TOutputFormat::Dxf) return WriteDxf(AOptions, font, bigFont.get());
+    if (AOptions.Sheet) {  // the specimen sheet, as one tall SVG
+        TSheetOptions sheet;
+        sheet.BigFont = bigFont.get();
+        return WriteSheet(font, AOptions.Output, sheet);
+    }
     const TFontMetrics metrics = MetricsOf(font);
     const std::vector<TGlyph> glyphs = GlyphsOf(font, bigFont.get(), metrics.UnitsPerShapeUnit, AOptions);
     if (format == TOutputFormat::Svg) {
-        shxfont::WriteFileAtomically(AOptions.Output,
-                                     AOptions.Sheet ? SvgSheetText(metrics, glyphs) : SvgFontText(metrics, glyphs));
+        shxfont::WriteFileAtomically(AOptions.Output, SvgFontText(metrics, glyphs));
         return;
     }
     const double above = font.Above() ? font.Above() : 1;

@@ -91,6 +91,9 @@ void DrawGlyph(shxfont::TShxShape& AShape, double AScale, TPolylineCollector& AC
 }
 
 std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const std::string& AEncoding) {
+    // Every shape once: a pass over the whole font, whose work is bounded
+    // by the font's size.
+    const shxfont::TShxFont::TWholeFontWork pass(AFont);
     std::vector<TGlyph> glyphs;
     std::vector<shxfont::TShxShape*> shapes;
     std::set<char32_t> mapped;

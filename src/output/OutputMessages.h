@@ -20,7 +20,6 @@ inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
 inline constexpr const char* TextNeedsDxf = "--text applies to .dxf output only";
 inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
 inline constexpr const char* NotABigFont = "\"%s\" is not a big font";
-inline constexpr const char* CairoFailed = "SVG sheet: %s";
 
 // Specimen sheets
 inline constexpr const char* SheetUnknownFormat = "Unknown Sheet Format \"%s\": use .pdf, .svg or .png!";

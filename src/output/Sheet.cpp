@@ -128,6 +128,9 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     std::vector<double> widths;
     const std::string codePage = CodePageOrNone(AFont);
     TPolylineCollector collector;
+    // Every shape once: a pass over the whole font, whose work is bounded
+    // by the font's size.
+    const shxfont::TShxFont::TWholeFontWork pass(AFont);
     for (int i = 0; i < AFont.Count(); ++i) {
         shxfont::TShxShape& shape = *AFont.GetShape(i);
         const uint16_t number = shape.Number();

@@ -1,4 +1,4 @@
-// SVG output: a single-line SVG font, and a sheet of every glyph.
+// SVG output: a single-line SVG font.
 #pragma once
 
 #include <string>
@@ -13,10 +13,6 @@ namespace output {
 // themselves, in font units: one "M" per stroke and one "L" per pen-down
 // move. Shapes without a character are glyphs with a name only.
 std::string SvgFontText(const TFontMetrics& AMetrics, const std::vector<TGlyph>& AGlyphs);
-
-// A plain SVG picture of every glyph in a grid, each with its shape number
-// under it; the glyphs drawn in font units at AMetrics' scale.
-std::string SvgSheetText(const TFontMetrics& AMetrics, const std::vector<TGlyph>& AGlyphs);
 
 // A glyph's strokes as SVG path data: "M x y L x y ..." in the glyph's own
 // units, Y up as in a font.
