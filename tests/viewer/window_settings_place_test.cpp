@@ -3,8 +3,10 @@
 // opens the installed samples.
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "SettingsPath.h"
@@ -104,6 +106,26 @@ TEST(SettingsPlaceRule, OnlyAFirstStartOfAnInstalledCopyOpensTheSamples) {
                                            item.BesideProgram};
         EXPECT_EQ(viewer::FirstStartFolder(place, system), item.Expected) << item.Name;
     }
+}
+
+// The base directory rules ask that folders made for the user's files be
+// the user's alone; a folder that is already there keeps its mode.
+TEST(SettingsPlaceRule, FoldersMadeForTheUsersFileAreTheUsersAlone) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto mode = [](const QString& AFolder) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(AFolder).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    const mode_t previous = ::umask(022);
+    const QString home = root.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+    viewer::MakeSettingsFolder({home + QStringLiteral("/.config/vellumark/vellumark.ini"), false});
+    ::umask(previous);
+    EXPECT_EQ(mode(home + QStringLiteral("/.config")), 0700u);
+    EXPECT_EQ(mode(home + QStringLiteral("/.config/vellumark")), 0700u);
+    EXPECT_EQ(mode(home), 0755u);
 }
 
 // ---- the window on a real folder tree ----
