@@ -252,6 +252,27 @@ TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramIsUsedEvenInAReadOnlyFo
     EXPECT_FALSE(QFileInfo::exists(ConfigHome() + QStringLiteral("/vellumark")));
 }
 
+// The file beside a program in a folder the user cannot write is saved
+// where it stands, at close, with nothing else made beside it.
+TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramInAReadOnlyFolderIsSavedInPlace) {
+    QFile file(Beside());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\n").c_str());
+    file.close();
+    SetBinWritable(false);
+    viewer::TSettingsPlace place;
+    {
+        auto window = Start(place);
+        ASSERT_EQ(place.FileName, Beside());
+        Control<QLineEdit>(*window, "edTextHeight")->setText("9.25");
+    }
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    EXPECT_NE(Read(Beside()).find("\r\nTextHeight=9.25\r\n"), std::string::npos) << Read(Beside());
+    EXPECT_EQ(QDir(BinFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"vellumark", "vellumark.ini"}));
+    EXPECT_FALSE(QFileInfo::exists(ConfigHome() + QStringLiteral("/vellumark")));
+}
+
 TEST_F(WindowSettingsPlace, AWritableProgramFolderGetsTheFileBesideTheProgram) {
     viewer::TSettingsPlace place;
     {
