@@ -161,6 +161,15 @@ protected:
         QFile::setPermissions(BinFolder(), AWritable ? read | QFileDevice::WriteOwner : read);
     }
 
+    // A settings file beside the program, whose folder is then made read-only.
+    void WriteBesideAReadOnlyProgram(const std::string& AText) {
+        QFile file(Beside());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AText.c_str());
+        file.close();
+        SetBinWritable(false);
+    }
+
     // The running program's answers for a program in BinFolder(). A user
     // who may write anywhere (root) is told what the folder's mode tells
     // everyone else; the unprivileged run asks the program's own check.
@@ -236,11 +245,7 @@ TEST_F(WindowSettingsPlace, AReadOnlyProgramFolderKeepsTheSettingsInTheConfigFol
 }
 
 TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramIsUsedEvenInAReadOnlyFolder) {
-    QFile file(Beside());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\nOrgX=30\r\n").c_str());
-    file.close();
-    SetBinWritable(false);
+    WriteBesideAReadOnlyProgram("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\nOrgX=30\r\n");
     viewer::TSettingsPlace place;
     {
         auto window = Start(place);
@@ -255,11 +260,7 @@ TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramIsUsedEvenInAReadOnlyFo
 // The file beside a program in a folder the user cannot write is saved
 // where it stands, at close, with nothing else made beside it.
 TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramInAReadOnlyFolderIsSavedInPlace) {
-    QFile file(Beside());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\n").c_str());
-    file.close();
-    SetBinWritable(false);
+    WriteBesideAReadOnlyProgram("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\n");
     viewer::TSettingsPlace place;
     {
         auto window = Start(place);
