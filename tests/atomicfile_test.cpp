@@ -284,6 +284,27 @@ TEST(AtomicFile, APipeWithoutAReaderFailsAtOnce) {
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"pipe.shp"});
 }
 
+// An unnamed pipe reached through a link of /proc (what /dev/stdout is in
+// a shell pipeline, whose link text names no file) is written into, and
+// so is a folder's link to it.
+TEST(AtomicFile, APipeReachedThroughTheProcessesOwnLinksIsWrittenInto) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string folder = Folder("procpipe");
+    const std::string self = "/proc/self/fd/" + std::to_string(ends[1]);
+    std::filesystem::create_symlink(self, folder + "/stdout.shp");
+    const std::string first = ErrorOf(self, "abc");
+    const std::string second = ErrorOf(folder + "/stdout.shp", "de");
+    close(ends[1]);
+    char got[16] = {};
+    const ssize_t length = read(ends[0], got, sizeof got);
+    close(ends[0]);
+    EXPECT_EQ(first, "no error");
+    EXPECT_EQ(second, "no error");
+    EXPECT_EQ(std::string(got, length > 0 ? static_cast<size_t>(length) : 0), "abcde");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"stdout.shp"});
+}
+
 // The reader takes a few bytes and goes: the write fails with a message,
 // and the program goes on.
 TEST(AtomicFile, APipeWhoseReaderClosesEarlyFailsWithAMessage) {

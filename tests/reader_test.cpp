@@ -2,7 +2,15 @@
 // and the rule that a failed load leaves the previous font whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "Errors.h"
 #include "Font.h"
@@ -357,4 +365,49 @@ TEST(Reader, ReadsOnlyAsFarAsTheFontNeeds) {
     ASSERT_TRUE(font.LoadFromFile(padded));
     EXPECT_EQ(font.Count(), 2);
     EXPECT_EQ(font.GetShape(0)->Name(), u"uca");
+}
+
+// A pipe named like a font, as a folder may hold one: without a writer it
+// reads as empty at once instead of waiting for one (the window would hang
+// before it shows); with a writer it is read like a file, pauses included.
+TEST(Reader, APipeWithoutAWriterFailsAtOnce) {
+    const std::string fifo = TempDir() + "/waiting.shx";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // In a child, so that a load that waits ends by the alarm, not by hanging the tests.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(5);
+        TShxFont font;
+        _exit(LoadError(font, fifo) == "Error Reading File [0, 32]!" ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Reader, APipeWithAWriterIsReadToItsEnd) {
+    const std::string fifo = TempDir() + "/writer.shx";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    // Our own reading end lets the writing end open without waiting.
+    const int keep = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keep, 0);
+    const int writing = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writing, 0);
+    const std::string bytes = BuildShx(TLayout::Shapes10, TextFont());
+    std::thread writer([&] {
+        const size_t half = bytes.size() / 2;
+        EXPECT_EQ(write(writing, bytes.data(), half), static_cast<ssize_t>(half));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(write(writing, bytes.data() + half, bytes.size() - half), static_cast<ssize_t>(bytes.size() - half));
+        close(writing);
+    });
+    TShxFont font;
+    const std::string error = LoadError(font, fifo);
+    writer.join();
+    close(keep);
+    EXPECT_EQ(error, "(no error)");
+    EXPECT_EQ(font.Count(), 2);
 }

@@ -234,6 +234,12 @@ TOutcome TTemporary::Write(const std::string& AName, std::string_view ABytes, in
 }  // namespace
 
 void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
+    // A pipe or a device is written where the system's own lookup finds it:
+    // a link of /proc to an unnamed pipe (/dev/stdout in a pipeline) has a
+    // text that names no file.
+    struct stat reached {};
+    if (stat(APath.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode))
+        return WriteInPlace(APath, APath, ABytes);
     std::string target;
     if (const int error = FollowLinks(APath, target)) RaiseWriteError(APath, error);
     struct stat old {};

@@ -22,6 +22,21 @@ TReadFault Fault(TReadFault AFault, std::string& ABytes) {
 
 }  // namespace
 
+std::FILE* OpenForReadingWithoutWaiting(const std::string& APath) {
+    const int fd = open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    // Reads wait for a writer's bytes as usual once it is open.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 TReadFault ReadBoundedFile(const std::string& APath, size_t ALimit, bool AStreamsToo, std::string& ABytes,
                            int& AErrno) {
     ABytes.clear();

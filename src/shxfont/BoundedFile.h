@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace shxfont {
@@ -21,5 +22,10 @@ enum class TReadFault {
 // On a fault ABytes is empty and AErrno holds the system's reason for
 // TReadFault::System.
 TReadFault ReadBoundedFile(const std::string& APath, size_t ALimit, bool AStreamsToo, std::string& ABytes, int& AErrno);
+
+// Opens APath for reading as fopen(APath, "rb") does, except that a pipe
+// is not waited on: without a writer it reads as empty at once. Null, with
+// errno set, when the system refuses.
+std::FILE* OpenForReadingWithoutWaiting(const std::string& APath);
 
 }  // namespace shxfont

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "BoundedFile.h"
 #include "ByteReader.h"
 #include "Errors.h"
 #include "Font.h"
@@ -29,7 +30,7 @@ uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (
 std::FILE* OpenForReading(const std::string& AFileName) {
     std::error_code ec;
     if (std::filesystem::is_directory(AFileName, ec)) RaiseError(msg::OpeningFileError, unsigned{EISDIR});
-    std::FILE* file = std::fopen(AFileName.c_str(), "rb");
+    std::FILE* file = OpenForReadingWithoutWaiting(AFileName);
     if (!file) RaiseError(msg::OpeningFileError, static_cast<unsigned>(errno));
     return file;
 }

@@ -59,7 +59,18 @@ TSettingsPlace SettingsPlace(const TSettingsSystem& ASystem) {
 }
 
 void MakeSettingsFolder(const TSettingsPlace& APlace) {
-    if (!APlace.BesideProgram) QDir().mkpath(QFileInfo(APlace.FileName).absolutePath());
+    if (APlace.BesideProgram) return;
+    // Each folder made here is the user's alone (0700), as the base
+    // directory rules ask; folders already there are left as they are.
+    QStringList missing;
+    for (QString folder = QFileInfo(APlace.FileName).absolutePath(); !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder) break;
+        folder = parent;
+    }
+    for (const QString& folder : missing)
+        if (!QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) return;
 }
 
 QString InstalledSamplesFolder(const QString& AProgramFileName) {

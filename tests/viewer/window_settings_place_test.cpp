@@ -3,8 +3,10 @@
 // opens the installed samples.
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "SettingsPath.h"
@@ -106,6 +108,26 @@ TEST(SettingsPlaceRule, OnlyAFirstStartOfAnInstalledCopyOpensTheSamples) {
     }
 }
 
+// The base directory rules ask that folders made for the user's files be
+// the user's alone; a folder that is already there keeps its mode.
+TEST(SettingsPlaceRule, FoldersMadeForTheUsersFileAreTheUsersAlone) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto mode = [](const QString& AFolder) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(AFolder).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    const mode_t previous = ::umask(022);
+    const QString home = root.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+    viewer::MakeSettingsFolder({home + QStringLiteral("/.config/vellumark/vellumark.ini"), false});
+    ::umask(previous);
+    EXPECT_EQ(mode(home + QStringLiteral("/.config")), 0700u);
+    EXPECT_EQ(mode(home + QStringLiteral("/.config/vellumark")), 0700u);
+    EXPECT_EQ(mode(home), 0755u);
+}
+
 // ---- the window on a real folder tree ----
 
 class WindowSettingsPlace : public WindowTest {
@@ -137,6 +159,15 @@ protected:
         const QFileDevice::Permissions read = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                               QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         QFile::setPermissions(BinFolder(), AWritable ? read | QFileDevice::WriteOwner : read);
+    }
+
+    // A settings file beside the program, whose folder is then made read-only.
+    void WriteBesideAReadOnlyProgram(const std::string& AText) {
+        QFile file(Beside());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AText.c_str());
+        file.close();
+        SetBinWritable(false);
     }
 
     // The running program's answers for a program in BinFolder(). A user
@@ -214,11 +245,7 @@ TEST_F(WindowSettingsPlace, AReadOnlyProgramFolderKeepsTheSettingsInTheConfigFol
 }
 
 TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramIsUsedEvenInAReadOnlyFolder) {
-    QFile file(Beside());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\nOrgX=30\r\n").c_str());
-    file.close();
-    SetBinWritable(false);
+    WriteBesideAReadOnlyProgram("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\nOrgX=30\r\n");
     viewer::TSettingsPlace place;
     {
         auto window = Start(place);
@@ -227,6 +254,23 @@ TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramIsUsedEvenInAReadOnlyFo
         EXPECT_EQ(Control<QLineEdit>(*window, "edFontsDirPath")->text(), FontsDir());
         EXPECT_EQ(Control<QLineEdit>(*window, "edTextHeight")->text(), QStringLiteral("7.5"));
     }
+    EXPECT_FALSE(QFileInfo::exists(ConfigHome() + QStringLiteral("/vellumark")));
+}
+
+// The file beside a program in a folder the user cannot write is saved
+// where it stands, at close, with nothing else made beside it.
+TEST_F(WindowSettingsPlace, ASettingsFileBesideTheProgramInAReadOnlyFolderIsSavedInPlace) {
+    WriteBesideAReadOnlyProgram("[Main]\r\nFontsDirPath=" + ToStd(FontsDir()) + "\r\nTextHeight=7.5\r\n");
+    viewer::TSettingsPlace place;
+    {
+        auto window = Start(place);
+        ASSERT_EQ(place.FileName, Beside());
+        Control<QLineEdit>(*window, "edTextHeight")->setText("9.25");
+    }
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    EXPECT_NE(Read(Beside()).find("\r\nTextHeight=9.25\r\n"), std::string::npos) << Read(Beside());
+    EXPECT_EQ(QDir(BinFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"vellumark", "vellumark.ini"}));
     EXPECT_FALSE(QFileInfo::exists(ConfigHome() + QStringLiteral("/vellumark")));
 }
 
