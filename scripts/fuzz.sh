@@ -9,7 +9,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)
 
 # The seeds come from the test build's fixture builder.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMARK_TESTS=ON -DVELLUMARK_BENCH=ON -DVELLUMARK_VIEWER=ON > /dev/null
 cmake --build build -j "$jobs" --target make_fuzz_seeds
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_FUZZ=ON \
     -DVELLUMARK_VIEWER=OFF -DVELLUMARK_TESTS=OFF -DVELLUMARK_BENCH=OFF > /dev/null
