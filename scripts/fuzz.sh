@@ -26,7 +26,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
     seeds="build-fuzz/seeds/$name"
     [ -d "$seeds" ] || seeds="build-fuzz/seeds/reader"
     "$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-        -artifact_prefix="build-fuzz/findings/$name/" "build-fuzz/work/$name" "$seeds" fuzz/regressions/"$name" \
+        -artifact_prefix="build-fuzz/findings/$name/" "build-fuzz/work/$name" "$seeds" $([ -d fuzz/regressions/"$name" ] && echo fuzz/regressions/"$name") \
         > "build-fuzz/$name.log" 2>&1 &
     pids+=("$!:$name")
 done
