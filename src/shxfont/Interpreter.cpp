@@ -94,12 +94,10 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
 class TShxShape::TMeasuredPen {
 public:
     // ABigFont: the walk stops at an end code and at code 14, which a big
-    // font reads its own way, and moves the shortcut cannot prove exact
-    // take the extended sums here instead of leaving them to the general
-    // path (the same sums it would take).
+    // font reads its own way, and moves at any scale, by the sums of
+    // doubles a big font takes.
     explicit TMeasuredPen(TShxShape& AShape, bool ABigFont = false)
-        : FShape(AShape), FBigFont(ABigFont), FShortScale(!ABigFont || ShortSignificand(AShape.FGlyphScale)),
-          FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
+        : FShape(AShape), FBigFont(ABigFont), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
           FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
     ~TMeasuredPen() { Keep(); }
     TMeasuredPen(const TMeasuredPen&) = delete;
@@ -107,12 +105,13 @@ public:
 
     // Walks from AIndex and returns the position of the first code it
     // leaves to the general path, or the last byte's position.
-    int Walk(const uint8_t* ABytes, int AIndex, int AHigh) {
+    // Inlined into its caller, so that the pen lives in registers.
+    [[gnu::always_inline]] int Walk(const uint8_t* ABytes, int AIndex, int AHigh) {
         int i = AIndex;
         while (i < AHigh) {
             const uint8_t code = ABytes[i];
             if (code >= scFirstVector) {  // vector
-                if (!FShape.SkipVerticalOnly()) {
+                if (FBigFont || !FShape.SkipVerticalOnly()) {  // a big font has no flag
                     const double* step = kDirections[code & 15];
                     const double length = code >> 4;
                     if (!Move(length * step[0], length * step[1])) return i;
@@ -153,19 +152,13 @@ private:
     // prove the sums exact (nothing has moved then).
     bool Move(double ADx, double ADy) {
         const double px = ADx * FScale, py = ADy * FScale;
-        double x = FX + px, y = FY + py;
-        if (!(FShortScale && x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) {
-            if (!FBigFont) return false;
-            // Both sums are taken before either is stored, so that the
-            // two chains of moves run side by side.
-            const long double ex = FX + static_cast<long double>(ADx) * FScale;
-            const long double ey = FY + static_cast<long double>(ADy) * FScale;
-            x = static_cast<double>(ex);
-            y = static_cast<double>(ey);
-            if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] {
-                x = fp::Store(ex);
-                y = fp::Store(ey);
-            }
+        const double x = FX + px, y = FY + py;
+        if (FBigFont) {
+            // The sums of doubles a big font's moves take (Displace).
+            if (!std::isfinite(x)) fp::Store(x);
+            if (!std::isfinite(y)) fp::Store(y);
+        } else if (!(x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) {
+            return false;
         }
         FX = x;
         FY = y;
@@ -211,7 +204,6 @@ private:
 
     TShxShape& FShape;
     const bool FBigFont;
-    const bool FShortScale;  // the shapes' walk is entered only with such a scale
     const double FScale;
     double FX, FY, FXmin, FXmax, FYmin, FYmax;
 };
@@ -321,6 +313,15 @@ inline void TShxShape::Displace(TCanvas* ACanvas, double ADx, double ADy) {
         const double px = ADx * scale, py = ADy * scale;
         const double x = FX + px, y = FY + py;
         if (x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY) return MovePen(ACanvas, x, y);
+    }
+    // A big font's moves are sums of doubles: no rule of the other kinds
+    // asks for extended sums there, and a scale such as 9/102 would make
+    // every move of every glyph take the slow extended unit.
+    if (FFont->FFontKind == fkBigFont) {
+        const double px = ADx * scale, py = ADy * scale;
+        const double x = fp::Store(FX + px);
+        const double y = fp::Store(FY + py);
+        return MovePen(ACanvas, x, y);
     }
     const double x = fp::Store(FX + static_cast<long double>(ADx) * scale);
     const double y = fp::Store(FY + static_cast<long double>(ADy) * scale);
