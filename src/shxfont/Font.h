@@ -143,6 +143,7 @@ private:
         return skip;
     }
     void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
+    template <bool ABigFont>
     class TMeasuredPen;
     void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
     int MeasureBigFontCodes(int AIndex, int ASize);

@@ -91,13 +91,14 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
 
 // A shape's pen and bounds copied into locals while measuring; written
 // back when the walk hands over or fails.
+template <bool ABigFont>
 class TShxShape::TMeasuredPen {
 public:
     // ABigFont: the walk stops at an end code and at code 14, which a big
     // font reads its own way, and moves at any scale, by the sums of
     // doubles a big font takes.
-    explicit TMeasuredPen(TShxShape& AShape, bool ABigFont = false)
-        : FShape(AShape), FBigFont(ABigFont), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
+    explicit TMeasuredPen(TShxShape& AShape)
+        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
           FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
     ~TMeasuredPen() { Keep(); }
     TMeasuredPen(const TMeasuredPen&) = delete;
@@ -111,7 +112,7 @@ public:
         while (i < AHigh) {
             const uint8_t code = ABytes[i];
             if (code >= scFirstVector) {  // vector
-                if (FBigFont || !FShape.SkipVerticalOnly()) {  // a big font has no flag
+                if (ABigFont || !FShape.SkipVerticalOnly()) {  // a big font has no flag
                     const double* step = kDirections[code & 15];
                     const double length = code >> 4;
                     if (!Move(length * step[0], length * step[1])) return i;
@@ -121,13 +122,13 @@ public:
             }
             switch (code) {
                 case scEnd:
-                    if (FBigFont) return i;
+                    if constexpr (ABigFont) return i;
                     ++i;
                     break;
                 case scPenDown: FShape.FPenDown = true; ++i; break;
                 case scPenUp: FShape.FPenDown = false; ++i; break;
                 case scVerticalOnly:
-                    if (FBigFont) return i;
+                    if constexpr (ABigFont) return i;
                     FShape.FVert = true;
                     ++i;
                     break;
@@ -153,7 +154,7 @@ private:
     bool Move(double ADx, double ADy) {
         const double px = ADx * FScale, py = ADy * FScale;
         const double x = FX + px, y = FY + py;
-        if (FBigFont) {
+        if constexpr (ABigFont) {
             // The sums of doubles a big font's moves take (Displace).
             if (!std::isfinite(x)) fp::Store(x);
             if (!std::isfinite(y)) fp::Store(y);
@@ -203,7 +204,6 @@ private:
     }
 
     TShxShape& FShape;
-    const bool FBigFont;
     const double FScale;
     double FX, FY, FXmin, FXmax, FYmin, FYmax;
 };
@@ -431,7 +431,7 @@ void TShxShape::MeasureCodes(uint16_t& ACursor) {
     const int high = FGlyphHighIndex;
     int i = ACursor;
     while (i < high && ShortSignificand(FGlyphScale)) {
-        i = TMeasuredPen(*this).Walk(b, i, high);  // the pen is written back here
+        i = TMeasuredPen<false>(*this).Walk(b, i, high);  // the pen is written back here
         if (i >= high) break;
         uint16_t cursor = static_cast<uint16_t>(i);
         ExecuteCode(nullptr, cursor);  // a code the walk leaves to the general path
@@ -443,7 +443,7 @@ void TShxShape::MeasureCodes(uint16_t& ACursor) {
 // A big font's common codes while measuring, as MeasureCodes walks them,
 // from AIndex; returns the position of the first code left to the caller.
 int TShxShape::MeasureBigFontCodes(int AIndex, int ASize) {
-    return TMeasuredPen(*this, true).Walk(FGlyph.data(), AIndex, ASize);
+    return TMeasuredPen<true>(*this).Walk(FGlyph.data(), AIndex, ASize);
 }
 
 // Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
