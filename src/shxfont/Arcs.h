@@ -56,4 +56,17 @@ TBulgeArc CalcBulgeArc(double APenX, double APenY, double ADx, double ADy, int A
 // extended precision and the segment length stored as a double.
 int ArcSegmentCount(double ALength, double ASweepAngle, int ASmoothness);
 
+struct TCosSin {
+    long double Cos;
+    long double Sin;
+};
+
+// The cosine and sine of an angle in radians, in extended precision: bit
+// for bit std::cos and std::sin of the angle widened to long double. Arcs
+// ask for the same angles again and again (every arc of one sweep and
+// segment count steps through the same ones), so each thread keeps the
+// latest results in a table of fixed size (4096 entries, 192 KiB), looked
+// up by the angle's exact bits.
+TCosSin CosSin(double AAngle);
+
 }  // namespace shxfont
