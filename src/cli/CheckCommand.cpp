@@ -164,11 +164,13 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
 }
 
-const TRegisterCommand kCheck({"check", "PATH...",
-                               "load, measure, render, define and export every .shx font in the files and folders, "
-                               "and read each export back",
-                               RunCheck});
-
 }  // namespace
+
+TCommand CheckCommand() {
+    return {"check", "PATH...",
+            "load, measure, render, define and export every .shx font in the files and folders, "
+            "and read each export back",
+            RunCheck};
+}
 
 }  // namespace cli

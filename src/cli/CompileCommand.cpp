@@ -24,11 +24,13 @@ int RunCompile(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kCompile({"compile", "IN.shp OUT.shx",
-                                 "compile .shp source text into a .shx file (shapes layout, or Unicode layout for "
-                                 "a *UNIFONT source)",
-                                 RunCompile});
-
 }  // namespace
+
+TCommand CompileCommand() {
+    return {"compile", "IN.shp OUT.shx",
+            "compile .shp source text into a .shx file (shapes layout, or Unicode layout for "
+            "a *UNIFONT source)",
+            RunCompile};
+}
 
 }  // namespace cli

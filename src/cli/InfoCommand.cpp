@@ -17,8 +17,10 @@ int RunInfo(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kInfo({"info", "FILE", "print the font information and the shape list of a .shx file", RunInfo});
-
 }  // namespace
+
+TCommand InfoCommand() {
+    return {"info", "FILE", "print the font information and the shape list of a .shx file", RunInfo};
+}
 
 }  // namespace cli
