@@ -23,6 +23,43 @@ enum TShxFontKind : uint8_t {
 // The largest finite double: the empty state of every bounds box.
 inline constexpr double kMaxDouble = 1.7976931348623157e308;
 
+// A bounds box: the least and the greatest X and Y of the points it took
+// in. It starts at 0 everywhere; cleared, it is empty, and its first point
+// is all of it.
+struct TBox {
+    double Xmin = 0;
+    double Xmax = 0;
+    double Ymin = 0;
+    double Ymax = 0;
+
+    void Clear() {
+        Xmin = Ymin = kMaxDouble;
+        Xmax = Ymax = -kMaxDouble;
+    }
+    // Inline: the interpreter calls it for every point it plots.
+    void Extend(double AX, double AY) {
+        if (AX < Xmin) Xmin = AX;
+        if (AX > Xmax) Xmax = AX;
+        if (AY < Ymin) Ymin = AY;
+        if (AY > Ymax) Ymax = AY;
+    }
+    void Get(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+        AXmin = Xmin;
+        AXmax = Xmax;
+        AYmin = Ymin;
+        AYmax = Ymax;
+    }
+};
+
+// The values of a font's header shape; a font without one has these.
+struct THeaderValues {
+    uint8_t Above = 10;
+    uint8_t Below = 3;
+    uint8_t Modes = 0;
+    uint8_t UniEncoding = 2;  // Unicode fonts only
+    uint8_t UniType = 0;      // Unicode fonts only
+};
+
 // One saved pen position. Nothing changes it after it is created.
 class TPosition {
 public:
@@ -93,7 +130,9 @@ public:
     // Code bytes viewed in a block that the shape keeps alive.
     void SetGlyphView(TGlyphBytes AView) { FGlyph = std::move(AView); }
 
-    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+        FBounds.Get(AXmin, AXmax, AYmin, AYmax);
+    }
 
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
     // Draws the shape from (AX, AY) at the starting scale AScale; on return
@@ -113,14 +152,6 @@ public:
 
 private:
     friend class TShxFont;
-
-    // Inline: the interpreter calls it for every point it plots.
-    void ExtendBounds(double AX, double AY) {
-        if (AX < FXmin) FXmin = AX;
-        if (AX > FXmax) FXmax = AX;
-        if (AY < FYmin) FYmin = AY;
-        if (AY > FYmax) FYmax = AY;
-    }
 
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
     void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
@@ -170,10 +201,7 @@ private:
     double FGlyphScale = 0;
     double FX = 0;
     double FY = 0;
-    double FXmin = 0;
-    double FXmax = 0;
-    double FYmin = 0;
-    double FYmax = 0;
+    TBox FBounds;
     bool FVert = false;
     uint16_t FGlyphHighIndex = 0;
 
@@ -206,11 +234,12 @@ public:
     const std::u16string& FontName() const { return FFontName; }
     TShxFontKind FontKind() const { return FFontKind; }
     bool IsFont() const { return FIsFont; }
-    uint8_t Above() const { return FAbove; }
-    uint8_t Below() const { return FBelow; }
-    uint8_t Modes() const { return FModes; }
-    uint8_t UniEncoding() const { return FUniEncoding; }
-    uint8_t UniType() const { return FUniType; }
+    uint8_t Above() const { return FHeader.Above; }
+    uint8_t Below() const { return FHeader.Below; }
+    uint8_t Modes() const { return FHeader.Modes; }
+    uint8_t UniEncoding() const { return FHeader.UniEncoding; }
+    uint8_t UniType() const { return FHeader.UniType; }
+    const THeaderValues& HeaderValues() const { return FHeader; }
 
     // Header writers for code that builds a font itself (the .shp reader,
     // tests). The reader sets these only on success.
@@ -219,6 +248,10 @@ public:
     void SetFontFileName(std::string AValue) { FFontFileName = std::move(AValue); }
     void SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t AModes, uint8_t AUniEncoding,
                    uint8_t AUniType);
+    void SetHeader(bool AIsFont, const THeaderValues& AValues) {
+        FIsFont = AIsFont;
+        FHeader = AValues;
+    }
 
     // ---- settings ----
     uint8_t MaxStrLen() const { return FMaxStrLen; }
@@ -229,7 +262,9 @@ public:
     void SetArcSmoothness(int32_t AValue);  // clamps to 8..20000
     double Scale() const { return FScale; }
 
-    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+        FBounds.Get(AXmin, AXmax, AYmin, AYmax);
+    }
 
     // ---- reader (Reader.cpp) ----
     // Loads a .shx file. Raises EShxError on every failure, after which the
@@ -282,7 +317,6 @@ private:
 
     void ResetFontInfo();
     bool Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions);
-    void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
     void InvalidateOrder() { FOrderKnown = false; }
@@ -290,23 +324,19 @@ private:
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     void UpdateScale();
-    void ResetBounds();
+    void ResetBounds() { FBounds.Clear(); }
     void DrawCodeUnits(TCanvas* ACanvas, const char16_t* AUnits, size_t ACount, int32_t AX, int32_t AY,
                        const TMapInfo& AMapInfo);
     // Above as the drawing uses it: a font whose Above is 0 draws as if it
     // were 1, so the scale stays finite.
-    int DrawingAbove() const { return FAbove ? FAbove : 1; }
+    int DrawingAbove() const { return FHeader.Above ? FHeader.Above : 1; }
 
     std::vector<std::unique_ptr<TShxShape>> FShapes;
     std::string FFontFileName;
     std::u16string FFontName;
     TShxFontKind FFontKind = fkUnknown;
     bool FIsFont = false;
-    uint8_t FAbove = 10;
-    uint8_t FBelow = 3;
-    uint8_t FModes = 0;
-    uint8_t FUniEncoding = 2;
-    uint8_t FUniType = 0;
+    THeaderValues FHeader;
     std::vector<TEscapeRange> FEscapeRanges;
     bool FExtended = false;
     uint8_t FCharHeight = 0;
@@ -316,10 +346,7 @@ private:
     TCanvas* FCanvas = nullptr;
     double FTextHeight = 50.0;
     double FScale = 1.0;
-    double FXmin = 0;
-    double FXmax = 0;
-    double FYmin = 0;
-    double FYmax = 0;
+    TBox FBounds;
     int32_t FArcSmoothness = 8;
     // Drawing state: subshape levels entered below the shape drawn, and
     // the X at which the character or text drawing in progress started.

@@ -69,7 +69,7 @@ struct TDepthGuard {
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
 inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
-    ExtendBounds(FX, FY);
+    FBounds.Extend(FX, FY);
     if (!ACanvas) return;
     if (ACanvas->TakesExactPoints()) return ACanvas->PlotExact(FX, FY, FPenDown);
     const int32_t px = ToPixel(FX);
@@ -88,8 +88,8 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
 class TShxShape::TMeasuredPen {
 public:
     explicit TMeasuredPen(TShxShape& AShape)
-        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
-          FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
+        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FBounds.Xmin),
+          FXmax(AShape.FBounds.Xmax), FYmin(AShape.FBounds.Ymin), FYmax(AShape.FBounds.Ymax) {}
     ~TMeasuredPen() { Keep(); }
     TMeasuredPen(const TMeasuredPen&) = delete;
     TMeasuredPen& operator=(const TMeasuredPen&) = delete;
@@ -173,10 +173,7 @@ private:
     void Keep() {
         FShape.FX = FX;
         FShape.FY = FY;
-        FShape.FXmin = FXmin;
-        FShape.FXmax = FXmax;
-        FShape.FYmin = FYmin;
-        FShape.FYmax = FYmax;
+        FShape.FBounds = {FXmin, FXmax, FYmin, FYmax};
     }
 
     TShxShape& FShape;
@@ -203,8 +200,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
     FVert = false;
     FGlyphScale = AScale;
-    FXmin = FYmin = kMaxDouble;
-    FXmax = FYmax = -kMaxDouble;
+    FBounds.Clear();
     // The start point is always inside the bounds, and it is the canvas's
     // current position when the first line is drawn.
     FX = AX;
@@ -228,11 +224,11 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     AX = FX;
     AY = FY;
     // A flat shape's box reaches from its line up to the font's ascent.
-    if (std::fabs(FYmax - FYmin) <= 1E-16)
-        FYmin = fp::Store(static_cast<long double>(FFont->DrawingAbove()) * FGlyphScale);
-    FFont->ExtendBounds(FXmin, FYmin);
-    FFont->ExtendBounds(FXmax, FYmax);
-    FFont->GetBounds(FXmin, FXmax, FYmin, FYmax);
+    if (std::fabs(FBounds.Ymax - FBounds.Ymin) <= 1E-16)
+        FBounds.Ymin = fp::Store(static_cast<long double>(FFont->DrawingAbove()) * FGlyphScale);
+    FFont->FBounds.Extend(FBounds.Xmin, FBounds.Ymin);
+    FFont->FBounds.Extend(FBounds.Xmax, FBounds.Ymax);
+    FBounds = FFont->FBounds;
 }
 
 void TShxShape::CheckEnd(uint16_t ACursor) const {

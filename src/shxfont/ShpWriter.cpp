@@ -30,7 +30,7 @@ std::string TShxFont::GetShpFileText() {
     std::string text;
     text.reserve(estimate);
     AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(FFontName));
-    const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
+    const uint8_t values[] = {FHeader.Above, FHeader.Below, FHeader.Modes, FHeader.UniEncoding, FHeader.UniType};
     for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
         AppendNumber(text, values[i]);
         text += ',';

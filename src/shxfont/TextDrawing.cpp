@@ -85,11 +85,4 @@ void TShxFont::UpdateScale() {
     FScale = fp::Store(FCanvas->PixelsPerInchX() * heightPerUnit / 25.4L);
 }
 
-void TShxFont::ResetBounds() {
-    FXmin = kMaxDouble;
-    FXmax = -kMaxDouble;
-    FYmin = kMaxDouble;
-    FYmax = -kMaxDouble;
-}
-
 }  // namespace shxfont
