@@ -26,7 +26,13 @@ struct TPoint {
 // lone point gives way to the next one.
 class TPolylineCanvas : public TCanvas {
 public:
-    TPolylineCanvas() { FTakesExactPoints = true; }
+    // Room for a busy glyph from the start, as a collector that knows its
+    // glyphs keeps it.
+    TPolylineCanvas() {
+        FTakesExactPoints = true;
+        FPoints.reserve(256);
+        FStarts.reserve(32);
+    }
     void PlotExact(double AX, double AY, bool APenDown) override {
         if (!APenDown || FStarts.empty()) {
             if (!FStarts.empty() && FStarts.back() + 1 == FPoints.size())

@@ -36,12 +36,13 @@ struct TBox {
         Xmin = Ymin = kMaxDouble;
         Xmax = Ymax = -kMaxDouble;
     }
-    // Inline: the interpreter calls it for every point it plots.
+    // Inline: the interpreter calls it for every point it plots. Written
+    // to become minimum and maximum instructions, not branches.
     void Extend(double AX, double AY) {
-        if (AX < Xmin) Xmin = AX;
-        if (AX > Xmax) Xmax = AX;
-        if (AY < Ymin) Ymin = AY;
-        if (AY > Ymax) Ymax = AY;
+        Xmin = AX < Xmin ? AX : Xmin;
+        Xmax = AX > Xmax ? AX : Xmax;
+        Ymin = AY < Ymin ? AY : Ymin;
+        Ymax = AY > Ymax ? AY : Ymax;
     }
     void Get(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
         AXmin = Xmin;
@@ -154,32 +155,26 @@ private:
     friend class TShxFont;
 
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
-    void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
+    // The one walk over the code bytes, from the first to the last but
+    // one; returns the position where it stopped. It moves through a pen:
+    // TCanvasPen keeps the position and the bounds in the shape's fields
+    // and plots every point on the canvas, TMeasuringPen keeps them in
+    // registers while it measures. Either hands them to the shape's fields
+    // for the codes that act on those.
+    class TCanvasPen;
+    class TMeasuringPen;
+    template <typename TPen>
+    int WalkCodes(TCanvas* ACanvas);
+    // Codes 3 to 6 and 10 to 12 at AIndex, acting on the shape's fields.
+    void ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex);
     void PlotPoint(TCanvas* ACanvas);
     void SpendWork(int64_t AAmount);
-    void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
     // Moves the pen to the point and plots it.
     void MovePen(TCanvas* ACanvas, double AX, double AY);
-    // Moves the pen by (ADx, ADy) times the scale, the sums taken in
-    // extended precision and stored as doubles (the overflow error when
-    // they do not fit), and plots it.
-    void Displace(TCanvas* ACanvas, double ADx, double ADy);
     // Moves to the point with the pen up, then restores the pen state.
     void MovePenUp(TCanvas* ACanvas, double AX, double AY);
-    // After a code 14 the next code acts in vertical text only: it is
-    // skipped, and that clears the flag.
-    bool SkipVerticalOnly() {
-        const bool skip = FVert;
-        FVert = false;
-        return skip;
-    }
-    void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
-    class TMeasuredPen;
-    void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
-    void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
-    void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7
-    void CheckEnd(uint16_t ACursor) const;
-    [[noreturn]] void RaiseUnexpectedCode(int APosition) const;
+    void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);  // code 7
+    void CheckEnd(int ACursor) const;
     void DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                  double AStartAngle, double ASweepAngle);
     void DrawOctantArc(TCanvas* ACanvas, uint8_t ARadius, uint8_t AOctantSpec);
@@ -202,10 +197,7 @@ private:
     double FX = 0;
     double FY = 0;
     TBox FBounds;
-    bool FVert = false;
     uint16_t FGlyphHighIndex = 0;
-
-protected:
     TGlyphBytes FGlyph;
 };
 

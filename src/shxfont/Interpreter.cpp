@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "CodeTable.h"
+#include "CodeGrammar.h"
 #include "Errors.h"
 #include "FloatChecks.h"
 #include "Font.h"
@@ -54,6 +54,39 @@ int32_t ToPixel(double AValue) {
     return static_cast<int32_t>(std::lrint(AValue));
 }
 
+struct TPoint {
+    double X, Y;
+};
+
+// The moves of a pen at one scale: the pen at (AX, AY) moved by (ADx, ADy)
+// times the scale, the products and sums in extended precision, stored as
+// doubles (the overflow error when they do not fit).
+//
+// The steps are small multiples of 0.5 (at most 7 significant bits). When
+// the scale's significand ends in 7 zero bits, their products with it are
+// exact in doubles; when the double sums are exact as well (the TwoSum
+// error is 0), the extended sums rounded to doubles are the very same
+// values, and the slower extended arithmetic is not needed.
+class TStepper {
+public:
+    explicit TStepper(double AScale) : FScale(AScale), FShort(ShortSignificand(AScale)) {}
+
+    TPoint Next(double AX, double AY, double ADx, double ADy) const {
+        if (FShort) {
+            const double px = ADx * FScale, py = ADy * FScale;
+            const double x = AX + px, y = AY + py;
+            if (x - AX == px && x - (x - AX) == AX && y - AY == py && y - (y - AY) == AY) return {x, y};
+        }
+        const double x = fp::Store(AX + static_cast<long double>(ADx) * FScale);
+        const double y = fp::Store(AY + static_cast<long double>(ADy) * FScale);
+        return {x, y};
+    }
+
+private:
+    double FScale;
+    bool FShort;
+};
+
 // Counts one subshape level for as long as the subshape draws, errors
 // included.
 struct TDepthGuard {
@@ -83,102 +116,67 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
     }
 }
 
-// A shape's pen and bounds copied into locals while measuring; written
-// back when the walk hands over or fails.
-class TShxShape::TMeasuredPen {
+// The pen of a drawing on a canvas: the position and the bounds are the
+// shape's fields, and every point is plotted.
+class TShxShape::TCanvasPen {
 public:
-    explicit TMeasuredPen(TShxShape& AShape)
-        : FShape(AShape), FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FBounds.Xmin),
-          FXmax(AShape.FBounds.Xmax), FYmin(AShape.FBounds.Ymin), FYmax(AShape.FBounds.Ymax) {}
-    ~TMeasuredPen() { Keep(); }
-    TMeasuredPen(const TMeasuredPen&) = delete;
-    TMeasuredPen& operator=(const TMeasuredPen&) = delete;
+    TCanvasPen(TShxShape& AShape, TCanvas* ACanvas) : FShape(AShape), FCanvas(ACanvas) { Load(); }
 
-    // Walks from AIndex and returns the position of the first code it
-    // leaves to the general path, or the last byte's position.
-    int Walk(const uint8_t* ABytes, int AIndex, int AHigh) {
-        int i = AIndex;
-        while (i < AHigh) {
-            const uint8_t code = ABytes[i];
-            if (code >= scFirstVector) {  // vector
-                if (!FShape.SkipVerticalOnly()) {
-                    const double* step = kDirections[code & 15];
-                    const double length = code >> 4;
-                    if (!Move(length * step[0], length * step[1])) return i;
-                }
-                ++i;
-                continue;
-            }
-            switch (code) {
-                case scEnd: ++i; break;
-                case scPenDown: FShape.FPenDown = true; ++i; break;
-                case scPenUp: FShape.FPenDown = false; ++i; break;
-                case scVerticalOnly: FShape.FVert = true; ++i; break;
-                case scDisplacement:  // 8, dx, dy
-                    if (i + 2 >= AHigh || (!FShape.FVert && !Move(Signed(ABytes[i + 1]), Signed(ABytes[i + 2]))))
-                        return i;
-                    FShape.FVert = false;
-                    i += 3;
-                    break;
-                case scDisplacements:  // 9, (dx, dy)... (0, 0)
-                    if (FShape.FVert) return i;
-                    if (!WalkPairs(ABytes, i, AHigh)) return i;
-                    break;
-                default: return i;
-            }
-        }
-        return i;
+    TCanvas* Canvas() const { return FCanvas; }
+    void MoveBy(double ADx, double ADy) {
+        const TPoint to = FStepper.Next(FShape.FX, FShape.FY, ADx, ADy);
+        FShape.MovePen(FCanvas, to.X, to.Y);
+    }
+    // The shape's fields are the pen: there is nothing to hand over, only
+    // the scale to take back.
+    void Store() {}
+    void Load() { FStepper = TStepper(FShape.FGlyphScale); }
+
+private:
+    TShxShape& FShape;
+    TCanvas* const FCanvas;
+    TStepper FStepper{0};
+};
+
+// The pen of a measurement: the position and the bounds in locals, handed
+// to the shape's fields for the codes that act on those, and written back
+// when the walk ends or fails.
+class TShxShape::TMeasuringPen {
+public:
+    TMeasuringPen(TShxShape& AShape, TCanvas* /*ACanvas*/) : FShape(AShape) { Load(); }
+    ~TMeasuringPen() {
+        if (!FInShape) Store();
+    }
+    TMeasuringPen(const TMeasuringPen&) = delete;
+    TMeasuringPen& operator=(const TMeasuringPen&) = delete;
+
+    TCanvas* Canvas() const { return nullptr; }
+    void MoveBy(double ADx, double ADy) {
+        const TPoint to = FStepper.Next(FX, FY, ADx, ADy);
+        FX = to.X;
+        FY = to.Y;
+        FBounds.Extend(FX, FY);
+    }
+    void Store() {
+        FShape.FX = FX;
+        FShape.FY = FY;
+        FShape.FBounds = FBounds;
+        FInShape = true;
+    }
+    void Load() {
+        FX = FShape.FX;
+        FY = FShape.FY;
+        FBounds = FShape.FBounds;
+        FStepper = TStepper(FShape.FGlyphScale);
+        FInShape = false;
     }
 
 private:
-    // One move by the exact double sum, or false when the shortcut cannot
-    // prove the sums exact (nothing has moved then).
-    bool Move(double ADx, double ADy) {
-        const double px = ADx * FScale, py = ADy * FScale;
-        const double x = FX + px, y = FY + py;
-        if (!(x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) return false;
-        FX = x;
-        FY = y;
-        FXmin = x < FXmin ? x : FXmin;
-        FXmax = x > FXmax ? x : FXmax;
-        FYmin = y < FYmin ? y : FYmin;
-        FYmax = y > FYmax ? y : FYmax;
-        return true;
-    }
-
-    // Code 9 at AIndex: true with AIndex past its ending pair; false, with
-    // AIndex and the pen where they were, when the general path must walk
-    // it (a pair at the last byte, a sum the shortcut cannot prove).
-    bool WalkPairs(const uint8_t* ABytes, int& AIndex, int AHigh) {
-        const TState saved = Snapshot();
-        for (int j = AIndex + 2;; j += 2) {
-            if (j >= AHigh) return Restore(saved);
-            if (ABytes[j - 1] == 0 && ABytes[j] == 0) {
-                AIndex = j + 1;
-                return true;
-            }
-            if (!Move(Signed(ABytes[j - 1]), Signed(ABytes[j]))) return Restore(saved);
-        }
-    }
-
-    struct TState {
-        double X, Y, Xmin, Xmax, Ymin, Ymax;
-    };
-    TState Snapshot() const { return {FX, FY, FXmin, FXmax, FYmin, FYmax}; }
-    bool Restore(const TState& AState) {
-        FX = AState.X, FY = AState.Y, FXmin = AState.Xmin, FXmax = AState.Xmax, FYmin = AState.Ymin,
-        FYmax = AState.Ymax;
-        return false;
-    }
-    void Keep() {
-        FShape.FX = FX;
-        FShape.FY = FY;
-        FShape.FBounds = {FXmin, FXmax, FYmin, FYmax};
-    }
-
     TShxShape& FShape;
-    const double FScale;
-    double FX, FY, FXmin, FXmax, FYmin, FYmax;
+    double FX = 0, FY = 0;
+    TBox FBounds;
+    TStepper FStepper{0};
+    bool FInShape = false;  // the shape's fields hold the pen, not these
 };
 
 // Work is paid ahead: a drawing's walk executes at most one code and plots
@@ -198,7 +196,6 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
         FFont->FWorkShape = FNumber;
     }
     SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
-    FVert = false;
     FGlyphScale = AScale;
     FBounds.Clear();
     // The start point is always inside the bounds, and it is the canvas's
@@ -211,10 +208,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     // No code bytes at all draws like a lone end byte.
     if (!FGlyph.empty()) {
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
-        uint16_t cursor = 0;
-        if (!ACanvas) MeasureCodes(cursor);
-        while (cursor < FGlyphHighIndex) ExecuteCode(ACanvas, cursor);
-        CheckEnd(cursor);
+        CheckEnd(ACanvas ? WalkCodes<TCanvasPen>(ACanvas) : WalkCodes<TMeasuringPen>(nullptr));
     } else {
         FGlyphHighIndex = 0;
     }
@@ -231,81 +225,82 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     FBounds = FFont->FBounds;
 }
 
-void TShxShape::CheckEnd(uint16_t ACursor) const {
-    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FGlyph[FGlyphHighIndex] != scEnd))
-        RaiseError(msg::UnexpectedEndOfGlyph, ACursor, FGlyphHighIndex);
-}
-
-void TShxShape::RaiseUnexpectedCode(int APosition) const {
-    RaiseError(msg::UnexpectedSpecialCode, APosition, FGlyph[static_cast<size_t>(APosition)], FGlyphHighIndex);
-}
-
-void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
-    FX = AX;
-    FY = AY;
-    PlotPoint(ACanvas);
-}
-
-// The hot path of every font, so it is inline and has a shortcut. The
-// steps (ADx, ADy) are small multiples of 0.5 (at most 7 significant bits).
-// When the scale's significand ends in 7 zero bits, their products with it
-// are exact in doubles; when the double sums are exact as well (the TwoSum
-// error is 0), the extended sums rounded to doubles are the very same
-// values, and the slower extended arithmetic is not needed.
-inline void TShxShape::Displace(TCanvas* ACanvas, double ADx, double ADy) {
-    const double scale = FGlyphScale;
-    if (ShortSignificand(scale)) {
-        const double px = ADx * scale, py = ADy * scale;
-        const double x = FX + px, y = FY + py;
-        if (x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY) return MovePen(ACanvas, x, y);
-    }
-    const double x = fp::Store(FX + static_cast<long double>(ADx) * scale);
-    const double y = fp::Store(FY + static_cast<long double>(ADy) * scale);
-    MovePen(ACanvas, x, y);
-}
-
-void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
-    const bool penDown = FPenDown;
-    FPenDown = false;
-    FX = AX;
-    FY = AY;
-    PlotPoint(ACanvas);
-    FPenDown = penDown;
-}
-
-void TShxShape::DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection) {
-    const double* step = kDirections[ADirection & 15];
-    Displace(ACanvas, ALength * step[0], ALength * step[1]);
-}
-
-void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
+// Every code but the end code lies before the last byte, which must be
+// the end code.
+template <typename TPen>
+int TShxShape::WalkCodes(TCanvas* ACanvas) {
+    TPen pen(*this, ACanvas);
     const uint8_t* b = FGlyph.data();
-    const int i = AIndex;
-    const uint8_t code = b[i];
-    if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
-        AIndex = static_cast<uint16_t>(i + 1);
-        if (!SkipVerticalOnly()) DrawVector(ACanvas, code >> 4, code & 15);
-        return;
+    const int high = FGlyphHighIndex;
+    const TCodeGrammar grammar(FFont);
+    // After a code 14 the next code acts in vertical text only: it is
+    // skipped, and that clears the flag.
+    bool vertical = false;
+    int i = 0;
+    while (i < high) {
+        const uint8_t code = b[i];
+        if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
+            ++i;
+            if (vertical) {
+                vertical = false;
+                continue;
+            }
+            const double* step = kDirections[code & 15];
+            const double length = code >> 4;
+            pen.MoveBy(length * step[0], length * step[1]);
+            continue;
+        }
+        switch (code) {
+            case scEnd: ++i; continue;  // before the last byte a mere step
+            case scPenDown: FPenDown = true; ++i; continue;
+            case scPenUp: FPenDown = false; ++i; continue;
+            case scVerticalOnly: vertical = true; ++i; continue;
+            case scDisplacements:  // 9, (dx, dy)... (0, 0); a skipped code still walks every pair
+                i = WalkPairs(
+                    b, i, high,
+                    [&](uint8_t ADx, uint8_t ADy) {
+                        if (!vertical) pen.MoveBy(Signed(ADx), Signed(ADy));
+                    },
+                    [&] { vertical = false; });
+                continue;
+            case scBulgeArcs:  // 13, (dx, dy, bulge)... (0, 0); a skipped code still walks every item
+                i = WalkBulges(
+                    b, i, high,
+                    [&](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+                        if (vertical) return;
+                        pen.Store();
+                        DrawBulge(pen.Canvas(), ADx, ADy, ABulge);
+                        pen.Load();
+                    },
+                    [&] { vertical = false; });
+                continue;
+            default: break;
+        }
+        const int at = i;
+        i += 1 + grammar.CheckedArgBytes(b, at, high);
+        if (vertical) {
+            vertical = false;
+            continue;
+        }
+        if (code == scDisplacement) {  // 8, dx, dy
+            pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
+            continue;
+        }
+        pen.Store();
+        if (code == scSubshape)  // 7, number (its form by the font's kind)
+            DrawSubshape(pen.Canvas(), grammar.SubshapeNumber(b, at));
+        else
+            ExecuteCode(pen.Canvas(), b, at);
+        pen.Load();
     }
-    if (code == scDisplacements) return WalkDisplacements(ACanvas, AIndex);
-    if (code == scBulgeArcs) return WalkBulges(ACanvas, AIndex);
-    // Every argument byte must come before the last byte, a skipped code's
-    // too.
-    const int args = CodeArgBytes(code, FFont->FontKind() == fkUniFont);
-    if (args > 0 && i + args >= FGlyphHighIndex) RaiseUnexpectedCode(i);
-    AIndex = static_cast<uint16_t>(i + 1 + args);
-    switch (code) {
-        case scEnd: return;  // before the last byte a mere step
-        case scPenDown: FPenDown = true; return;
-        case scPenUp: FPenDown = false; return;
-        case scVerticalOnly: FVert = true; return;
-        default: break;
-    }
-    if (SkipVerticalOnly()) return;
-    switch (code) {
-        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]), Signed(b[i + 2])); return;  // 8, dx, dy
-        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
-        case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
+    return i;
+}
+
+void TShxShape::ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex) {
+    const uint8_t* arg = ABytes + AIndex + 1;
+    switch (ABytes[AIndex]) {
+        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, arg[0])); return;  // 3, factor
+        case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * arg[0]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
             if (PositionStack().Count() >= kMaxSavedPositions)
                 RaiseError(msg::PositionStackTooDeep, FNumber, kMaxSavedPositions);
@@ -317,68 +312,33 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
                 MovePenUp(ACanvas, top.X(), top.Y());
             }
             return;
-        case scSubshape:  // 7, number; in a Unicode font high byte, low byte
-            DrawSubshape(ACanvas, args == 2 ? static_cast<uint16_t>(b[i + 1] << 8 | b[i + 2]) : b[i + 1]);
-            return;
-        case scOctantArc: DrawOctantArc(ACanvas, b[i + 1], b[i + 2]); return;  // 10, radius, octant byte
+        case scOctantArc: DrawOctantArc(ACanvas, arg[0], arg[1]); return;  // 10, radius, octant byte
         case scFractionalArc:  // 11, start offset, end offset, radius high, radius low, octant byte
-            DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]);
+            DrawFractionalArc(ACanvas, arg[0], arg[1], arg[2], arg[3], arg[4]);
             return;
-        case scBulgeArc: DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]); return;  // 12, dx, dy, bulge
+        case scBulgeArc: DrawBulge(ACanvas, arg[0], arg[1], arg[2]); return;  // 12, dx, dy, bulge
         default: return;
     }
 }
 
-// Code 9: (dx, dy) pairs up to a (0, 0) pair, each pair before the last
-// byte. A skipped code still walks every pair; the flag clears at the end.
-void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
-    const uint8_t* b = FGlyph.data();
-    const bool skip = FVert;
-    for (int j = AIndex + 2;; j += 2) {
-        if (j >= FGlyphHighIndex) RaiseUnexpectedCode(j - 2);
-        if (b[j - 1] == 0 && b[j] == 0) {
-            AIndex = static_cast<uint16_t>(j + 1);
-            FVert = false;
-            return;
-        }
-        if (!skip) Displace(ACanvas, Signed(b[j - 1]), Signed(b[j]));
-    }
+void TShxShape::CheckEnd(int ACursor) const {
+    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FGlyph[FGlyphHighIndex] != scEnd))
+        RaiseError(msg::UnexpectedEndOfGlyph, ACursor, FGlyphHighIndex);
 }
 
-// The common codes while measuring, with the pen and the bounds kept in
-// registers: pen up and down, the vertical-only prefix, vectors and
-// displacements (codes 8 and 9), as long as the scale lets the double
-// shortcut prove the sums exact. Every other code, and every sum it
-// cannot prove, goes through the general path, after which this walk
-// takes over again.
-void TShxShape::MeasureCodes(uint16_t& ACursor) {
-    const uint8_t* b = FGlyph.data();
-    const int high = FGlyphHighIndex;
-    int i = ACursor;
-    while (i < high && ShortSignificand(FGlyphScale)) {
-        i = TMeasuredPen(*this).Walk(b, i, high);  // the pen is written back here
-        if (i >= high) break;
-        uint16_t cursor = static_cast<uint16_t>(i);
-        ExecuteCode(nullptr, cursor);  // a code the walk leaves to the general path
-        i = cursor;
-    }
-    ACursor = static_cast<uint16_t>(i);
+void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
+    FX = AX;
+    FY = AY;
+    PlotPoint(ACanvas);
 }
 
-// Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
-// may fall on the last byte; the ending pair must come before it.
-void TShxShape::WalkBulges(TCanvas* ACanvas, uint16_t& AIndex) {
-    const uint8_t* b = FGlyph.data();
-    const bool skip = FVert;
-    for (int j = AIndex + 3;; j += 3) {
-        if (j > FGlyphHighIndex) RaiseUnexpectedCode(j - 3);
-        if (b[j - 2] == 0 && b[j - 1] == 0) {
-            AIndex = static_cast<uint16_t>(j);
-            FVert = false;
-            return;
-        }
-        if (!skip) DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
-    }
+void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
+    const bool penDown = FPenDown;
+    FPenDown = false;
+    FX = AX;
+    FY = AY;
+    PlotPoint(ACanvas);
+    FPenDown = penDown;
 }
 
 // Code 7: the subshape starts at this shape's pen and scale, and hands back
