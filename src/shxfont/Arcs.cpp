@@ -1,6 +1,8 @@
-// Arc geometry and the drawing of codes 10 to 13. Arithmetic runs in
-// extended precision; every named value is stored as a double, which is
-// what decides the segment count of an arc.
+// Arcs of the codes 10 to 13, in two parts: the pure geometry declared in
+// Arcs.h, and the interpreter's drawing of the arcs (TShxShape's members,
+// declared in Font.h), which uses it. Arithmetic runs in extended
+// precision; every named value is stored as a double, which is what
+// decides the segment count of an arc.
 #include "Arcs.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Arc geometry of the shape codes 10 to 13: pure functions that turn the
-// argument bytes into a circle, a start angle and a sweep. Angles are in
+// argument bytes into a circle, a start angle and a sweep. (The drawing of
+// these arcs is the interpreter's, TShxShape's members in Arcs.cpp.) Angles are in
 // degrees, counter-clockwise from +X. For a clockwise arc the start angle
 // handed on is mirrored about the X axis (360 minus the true angle of the
 // arc's first point); the drawing undoes the mirroring.
