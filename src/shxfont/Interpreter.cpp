@@ -236,15 +236,23 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
     // After a code 14 the next code acts in vertical text only: it is
     // skipped, and that clears the flag.
     bool vertical = false;
+    const auto skipped = [&vertical] {
+        const bool skip = vertical;
+        vertical = false;
+        return skip;
+    };
     int i = 0;
+    // Steps past the code at i and its arguments; returns where it began.
+    const auto takeCode = [&] {
+        const int at = i;
+        i += 1 + grammar.CheckedArgBytes(b, at, high);
+        return at;
+    };
     while (i < high) {
         const uint8_t code = b[i];
         if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
             ++i;
-            if (vertical) {
-                vertical = false;
-                continue;
-            }
+            if (skipped()) continue;
             const double* step = kDirections[code & 15];
             const double length = code >> 4;
             pen.MoveBy(length * step[0], length * step[1]);
@@ -255,6 +263,11 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
             case scPenDown: FPenDown = true; ++i; continue;
             case scPenUp: FPenDown = false; ++i; continue;
             case scVerticalOnly: vertical = true; ++i; continue;
+            case scDisplacement: {  // 8, dx, dy
+                const int at = takeCode();
+                if (!skipped()) pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
+                continue;
+            }
             case scDisplacements:  // 9, (dx, dy)... (0, 0); a skipped code still walks every pair
                 i = WalkPairs(
                     b, i, high,
@@ -276,16 +289,8 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
                 continue;
             default: break;
         }
-        const int at = i;
-        i += 1 + grammar.CheckedArgBytes(b, at, high);
-        if (vertical) {
-            vertical = false;
-            continue;
-        }
-        if (code == scDisplacement) {  // 8, dx, dy
-            pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
-            continue;
-        }
+        const int at = takeCode();
+        if (skipped()) continue;
         pen.Store();
         if (code == scSubshape)  // 7, number (its form by the font's kind)
             DrawSubshape(pen.Canvas(), grammar.SubshapeNumber(b, at));
