@@ -59,7 +59,9 @@ void RequireSaneFont(const shxfont::TShxFont& AFont) {
     RequireFinite(AFont.Scale(), "the scale is not finite");
 }
 
+// A text of every shape: one pass over the whole font.
 void DrawText(shxfont::TShxFont& AFont, shxfont::TCanvas* ACanvas, const std::u16string& AText) {
+    const shxfont::TShxFont::TWholeFontWork pass(AFont);
     try {
         AFont.DrawText(ACanvas, AText, 3, -2, {48, 40, 48, -40, 10, 30});
     } catch (const shxfont::EShxError&) {
@@ -143,8 +145,8 @@ void FuzzDraw(const uint8_t* AData, size_t ASize) {
     font.SetArcSmoothness(settings.Smoothness);
     font.SetTextHeight(settings.TextHeight);
     shxfont::TRasterBitmap bitmap(48, 40);
-    // Every shape, measured and drawn as one text each: a text shares one
-    // work budget, so the whole font costs one bounded drawing.
+    // Every shape, measured and drawn as one text each: each text is a pass
+    // over the whole font, whose work is bounded by the font's size.
     std::u16string text;
     for (int i = 0; i < font.Count(); ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());
     DrawText(font, nullptr, text);

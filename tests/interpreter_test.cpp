@@ -340,6 +340,18 @@ TEST_F(Interpreter, FlatShapeReachesUpToTheAscentAtTheFinalScale) {
     EXPECT_EQ(b.Ymax, 10);
 }
 
+TEST_F(Interpreter, FlatShapeOfAFontWhoseAboveIsZeroStaysOnItsLine) {
+    font.SetHeader(true, 0, 3, 0, 2, 0);
+    TShxShape& flat = AddShape(font, 1, {4, 3, 0x10, 0});  // *3, (1,0)
+    double x = 0, y = 2;
+    font.MeasureShape(0, x, y);
+    const auto b = BoundsOf(flat);
+    // Ymin became Above 0 x scale 3: the box runs from 0 up to the line.
+    EXPECT_EQ(b.Xmax, 3);
+    EXPECT_EQ(b.Ymin, 0);
+    EXPECT_EQ(b.Ymax, 2);
+}
+
 TEST_F(Interpreter, ShapeBoundsAfterDrawingAreTheFontBounds) {
     TShxShape& a = AddShape(font, 1, {0x14, 0x20, 0});  // (0,1), (2,0)
     TShxShape& b = AddShape(font, 2, {0x1C, 0});        // (0,-1)

@@ -58,6 +58,7 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     font.SetArcSmoothness(static_cast<int32_t>(smoothness));
     bool allDrawn = true;
     std::string line;
+    const shxfont::TShxFont::TWholeFontWork pass(font);
     for (int i = 0; i < font.Count(); ++i) {
         allDrawn = MeasureLine(font, i, line) && allDrawn;
         PrintLine(line);

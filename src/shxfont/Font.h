@@ -81,6 +81,7 @@ public:
     TPosition Pop();
     const TPosition& Peek() const;
     int Count() const { return static_cast<int>(FItems.size()); }
+    void Clear() { FItems.clear(); }
 
 private:
     std::vector<TPosition> FItems;
@@ -304,6 +305,25 @@ public:
     // (AX, AY), which then hold its end position; GetBounds gives its box.
     void MeasureShape(int AIndex, double& AX, double& AY);
 
+    // ---- work limits (Interpreter.cpp) ----
+    // Opened by a command that draws every shape of the font once (a
+    // whole-font pass: measuring, checking, a list of pictures). While it
+    // lives, the drawings on the font share one allowance that grows with
+    // the font's code bytes, besides each drawing's own limit; once it is
+    // spent, every later drawing fails at once. Without it such a command
+    // would pay a drawing's limit once per shape.
+    class TWholeFontWork {
+    public:
+        explicit TWholeFontWork(TShxFont& AFont);
+        ~TWholeFontWork();
+        TWholeFontWork(const TWholeFontWork&) = delete;
+        TWholeFontWork& operator=(const TWholeFontWork&) = delete;
+
+    private:
+        TShxFont& FFont;
+        int64_t FSavedLeft, FSavedLimit;
+    };
+
 private:
     friend class TShxShape;
 
@@ -348,12 +368,16 @@ private:
     // plotted costs one, subshapes included, so that no file can make one
     // drawing run unbounded (a subshape called many times from shapes
     // nested many levels deep multiplies without end).
-    // A character or text drawing shares one budget among all its shapes;
-    // a shape drawn on its own has a budget of its own.
+    // Every character of a text, and a shape drawn on its own, is one
+    // drawing with a limit of its own: a text's work grows with its
+    // characters.
     int64_t FWorkLeft = 0;
-    uint16_t FWorkShape = 0;    // the number of the shape whose drawing pays
-    bool FWorkShared = false;   // a character or text drawing is in progress
+    uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
     void StartDrawingWork();
+    // What the whole-font pass in progress may still do, and its allowance
+    // (0 without a pass, when nothing limits it).
+    int64_t FFontWorkLeft = INT64_MAX;
+    int64_t FFontWorkLimit = 0;
     mutable bool FOrderKnown = false;
     mutable bool FAscending = true;
     mutable std::vector<uint64_t> FLookup;

@@ -1,6 +1,7 @@
 // The shape code interpreter: walks a shape's code bytes, moves the pen,
 // draws the pen-down moves and keeps the bounds. Without a canvas the same
 // walk only measures.
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -19,12 +20,23 @@ namespace {
 // reaches the limit and ends the drawing.
 constexpr int kMaxSubshapeDepth = 64;
 
-// The work one drawing may do (a character or a text drawing, or a shape
-// drawn on its own), subshapes included: codes executed plus points
-// plotted. Real shapes need a few thousand; a whole 65534-byte shape of
-// full circles at the finest smoothness needs far more and ends with an
-// error instead of running for minutes.
+// The work one drawing may do (one character, or a shape drawn on its
+// own), subshapes included: codes executed plus points plotted. Real
+// characters need a few thousand, with arcs at the finest smoothness up
+// to some 40000; a whole 65534-byte shape of full circles at that
+// smoothness needs far more and ends with an error instead of running for
+// minutes (at most some 2 s).
 constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
+
+// What a pass over the whole font may do, all its drawings together: the
+// limit of one drawing, plus 32 per code byte of the font. Real fonts need
+// 2 or 3 per code byte; with arcs at the finest smoothness some 270, which
+// the first part pays for up to some 36000 such code bytes (the real fonts
+// with arcs hold a few thousand). The allowance stays within the
+// message's number.
+constexpr int64_t kFontWorkBase = kMaxDrawingWork;
+constexpr int64_t kFontWorkPerByte = 32;
+constexpr int64_t kMaxFontWork = INT32_MAX;
 
 // Positions saved with code 5 stay on the one stack until a code 6 takes
 // them, whatever drawing that is; shapes that push more than they pop,
@@ -184,15 +196,34 @@ private:
 // bytes and one are paid on entry; an arc pays for its segments before it
 // draws them.
 void TShxShape::SpendWork(int64_t AAmount) {
-    FFont->FWorkLeft -= AAmount;
-    if (FFont->FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FFont->FWorkShape, static_cast<int>(kMaxDrawingWork));
+    TShxFont& font = *FFont;
+    font.FWorkLeft -= AAmount;
+    font.FFontWorkLeft -= AAmount;
+    if (font.FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, font.FWorkShape, static_cast<int>(kMaxDrawingWork));
+    if (font.FFontWorkLeft < 0) RaiseError(msg::FontTooComplex, font.FWorkShape, static_cast<int>(font.FFontWorkLimit));
 }
 
-void TShxFont::StartDrawingWork() { FWorkLeft = kMaxDrawingWork; }
+void TShxFont::StartDrawingWork() {
+    FWorkLeft = kMaxDrawingWork;
+    if (FFontWorkLimit == 0) FFontWorkLeft = INT64_MAX;  // no whole-font pass
+}
+
+TShxFont::TWholeFontWork::TWholeFontWork(TShxFont& AFont)
+    : FFont(AFont), FSavedLeft(AFont.FFontWorkLeft), FSavedLimit(AFont.FFontWorkLimit) {
+    int64_t bytes = 0;
+    for (const auto& shape : AFont.FShapes) bytes += shape->GlyphLength();
+    FFont.FFontWorkLimit = std::min(kFontWorkBase + kFontWorkPerByte * bytes, kMaxFontWork);
+    FFont.FFontWorkLeft = FFont.FFontWorkLimit;
+}
+
+TShxFont::TWholeFontWork::~TWholeFontWork() {
+    FFont.FFontWorkLeft = FSavedLeft;
+    FFont.FFontWorkLimit = FSavedLimit;
+}
 
 void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
     if (FFont->FSubshapeDepth == 0) {
-        if (!FFont->FWorkShared) FFont->StartDrawingWork();
+        FFont->StartDrawingWork();
         FFont->FWorkShape = FNumber;
     }
     SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
@@ -219,7 +250,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     AY = FY;
     // A flat shape's box reaches from its line up to the font's ascent.
     if (std::fabs(FBounds.Ymax - FBounds.Ymin) <= 1E-16)
-        FBounds.Ymin = fp::Store(static_cast<long double>(FFont->DrawingAbove()) * FGlyphScale);
+        FBounds.Ymin = fp::Store(static_cast<long double>(FFont->Above()) * FGlyphScale);
     FFont->FBounds.Extend(FBounds.Xmin, FBounds.Ymin);
     FFont->FBounds.Extend(FBounds.Xmax, FBounds.Ymax);
     FBounds = FFont->FBounds;
@@ -307,8 +338,10 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex)
         case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, arg[0])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * arg[0]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
-            if (PositionStack().Count() >= kMaxSavedPositions)
+            if (PositionStack().Count() >= kMaxSavedPositions) {
+                PositionStack().Clear();  // later drawings start as after start-up
                 RaiseError(msg::PositionStackTooDeep, FNumber, kMaxSavedPositions);
+            }
             PositionStack().Push(TPosition(FX, FY));
             return;
         case scPopPosition:  // an empty stack does nothing

@@ -27,6 +27,7 @@ inline constexpr const char* UnexpectedSpecialCode = "Unexpected Special Code: [
 inline constexpr const char* UnexpectedEndOfGlyph = "Unexpected End of Glyph: [%d, %d]!";
 inline constexpr const char* SubshapeNestingTooDeep = "Subshape Nesting Too Deep: [%d, %d]!";
 inline constexpr const char* DrawingTooComplex = "Drawing Too Complex: [%d, %d]!";
+inline constexpr const char* FontTooComplex = "Font Too Complex: [%d, %d]!";
 inline constexpr const char* PositionStackTooDeep = "Position Stack Too Deep: [%d, %d]!";
 
 // Files written whole (path, the system's error text)
