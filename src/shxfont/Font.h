@@ -342,6 +342,9 @@ private:
     // Above as the drawing uses it: a font whose Above is 0 draws as if it
     // were 1, so the scale stays finite.
     int DrawingAbove() const { return FHeader.Above ? FHeader.Above : 1; }
+    // ---- work limits (Interpreter.cpp) ----
+    // Gives the drawing that starts its own limit of work.
+    void StartDrawingWork();
 
     std::vector<std::unique_ptr<TShxShape>> FShapes;
     std::string FFontFileName;
@@ -373,7 +376,6 @@ private:
     // characters.
     int64_t FWorkLeft = 0;
     uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
-    void StartDrawingWork();
     // What the whole-font pass in progress may still do, and its allowance
     // (0 without a pass, when nothing limits it).
     int64_t FFontWorkLeft = INT64_MAX;
