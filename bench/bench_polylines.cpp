@@ -142,14 +142,7 @@ void Polylines(benchmark::State& AState, TShxFont& (*AGetFont)()) {
 void Measure(benchmark::State& AState, TShxFont& (*AGetFont)()) {
     TShxFont& font = AGetFont();
     font.SetArcSmoothness(36);
-    for (auto _ : AState) {
-        for (int i = 0; i < font.Count(); ++i) {
-            double x = 0, y = 0;
-            font.MeasureShape(i, x, y);
-            benchmark::DoNotOptimize(x);
-        }
-    }
-    AState.SetItemsProcessed(AState.iterations() * font.Count());
+    bench::MeasureEveryShape(AState, font);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "Font.h"
 #include "RasterCanvas.h"
 
@@ -27,18 +28,7 @@ TShxFont* LoadCorpusFont(const char* AName) {
     return slot.get();
 }
 
-void MeasureAll(benchmark::State& AState, const char* AName) {
-    TShxFont& font = *LoadCorpusFont(AName);
-    if (font.Count() == 0) return AState.SkipWithError("corpus font absent");
-    for (auto _ : AState) {
-        for (int i = 0; i < font.Count(); ++i) {
-            double x = 0, y = 0;
-            font.MeasureShape(i, x, y);
-            benchmark::DoNotOptimize(x);
-        }
-    }
-    AState.SetItemsProcessed(AState.iterations() * font.Count());
-}
+void MeasureAll(benchmark::State& AState, const char* AName) { bench::MeasureEveryShape(AState, *LoadCorpusFont(AName)); }
 
 void BM_MeasureEveryShapeKst32b(benchmark::State& AState) { MeasureAll(AState, "kst32b.shx"); }
 void BM_MeasureEveryShapeIso3098B(benchmark::State& AState) { MeasureAll(AState, "ISO3098B.SHX"); }
