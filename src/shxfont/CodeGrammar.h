@@ -22,8 +22,9 @@ namespace shxfont {
     RaiseError(msg::UnexpectedSpecialCode, APosition, ABytes[APosition], AHigh);
 }
 
-// What the font's kind changes in the reading of the codes. Every rule that
-// depends on the kind is here.
+// What the font's kind changes in the reading of the codes: every rule of
+// argument bytes that depends on the kind is here, and the interpreter's
+// code 7 reads its number through it.
 class TCodeGrammar {
 public:
     explicit TCodeGrammar(const TShxFont* AFont) : FWideSubshape(AFont && AFont->FontKind() == fkUniFont) {}
