@@ -1,7 +1,8 @@
 // The worst drawings a file can ask for, each ending at the work limit:
 // the longest shape of full circles at the finest smoothness, subshapes
 // multiplying down to the nesting limit, and the longest lines across a
-// bitmap, again and again.
+// bitmap, again and again; and the worst font for a command that measures
+// every shape, as `vellumark-cli measure` does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,10 +94,49 @@ void BM_LongLinesRepeatedRender(benchmark::State& AState) {
     Run(AState, font, &bitmap, 1);
 }
 
+// Shape 1: 20000 full circles; shape 2: 30000 calls of shape 1; then
+// ATiny shapes 7,2,0 calling shape 2. Every shape costs as much as a
+// drawing may do, so the font's cost is what its whole-font command pays.
+void AddCostlyFont(TShxFont& AFont, int ATiny) {
+    std::vector<uint8_t> circles;
+    for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
+    circles.push_back(0);
+    AddShape(AFont, 1, circles);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
+    calls.push_back(0);
+    AddShape(AFont, 2, calls);
+    for (int i = 0; i < ATiny; ++i) AddShape(AFont, static_cast<uint16_t>(3 + i), {7, 2, 0});
+}
+
+// Every shape measured once, failures counted, as the measure command does.
+void BM_WholeFontMeasureAtSmoothness20000(benchmark::State& AState) {
+    TShxFont font;
+    AddCostlyFont(font, static_cast<int>(AState.range(0)));
+    font.SetArcSmoothness(20000);
+    int failed = 0;
+    for (auto _ : AState) {
+        failed = 0;
+        const TShxFont::TWholeFontWork pass(font);
+        for (int i = 0; i < font.Count(); ++i) {
+            double x = 0, y = 0;
+            try {
+                font.MeasureShape(i, x, y);
+            } catch (const EShxError&) {
+                ++failed;
+            }
+        }
+    }
+    AState.counters["shapes"] = font.Count();
+    AState.counters["failed"] = failed;
+}
+
 BENCHMARK(BM_CirclesAtSmoothness20000Measure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CirclesAtSmoothness20000Render)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubshapesAtTheNestingLimitRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongLinesRepeatedRender)->Unit(benchmark::kMillisecond);
+// 102 shapes (a 121 KB file) and 65535 shapes.
+BENCHMARK(BM_WholeFontMeasureAtSmoothness20000)->Arg(100)->Arg(65533)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -47,3 +47,21 @@ TEST(CliCheck, TheRealFontsPass) {
               std::string::npos)
         << result.Out;
 }
+
+TEST(CliCheck, EachFontStartsWithAnEmptyStackOfPositions) {
+    // Four shapes that each push 65532 positions: checked, they leave the
+    // shared stack 64 short of its limit, without a failure.
+    std::vector<uint8_t> pushes(65533, 5);
+    pushes.back() = 0;
+    std::vector<TShapeSpec> many;
+    for (uint16_t n = 1; n <= 4; ++n) many.push_back({n, "", pushes});
+    const std::string a = WriteTempFile("pushes-a.shx", BuildShx(TLayout::Shapes11, many));
+    // 100 pushes, which a full stack would refuse.
+    std::vector<uint8_t> few(101, 5);
+    few.back() = 0;
+    const std::string b = WriteTempFile("pushes-b.shx", BuildShx(TLayout::Shapes11, {{1, "", few}}));
+    const TCliResult result = RunCli({"check", a, b});
+    EXPECT_EQ(result.Status, 0) << result.Out << result.Err;
+    EXPECT_NE(result.Out.find(a + ": 4 shapes, 0 failures, "), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find(b + ": 1 shapes, 0 failures, "), std::string::npos) << result.Out;
+}

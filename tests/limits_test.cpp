@@ -2,6 +2,8 @@
 // and a 65535-shape font loads, measures and exports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Font.h"
 #include "RasterCanvas.h"
 #include "ShxBuilder.h"
@@ -87,29 +89,108 @@ TEST(Limits, TheSharedStackOfPositionsHasALimitOfItsOwn) {
     calls.push_back(0);
     AddShape(font, 1, calls);
     EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 1, 0, 0, {}); }), "Position Stack Too Deep: [2, 1048576]!");
-    EXPECT_EQ(PositionStack().Count(), 1048576);
-    // Pops still work and make room again.
+    // The error leaves the stack empty, as at start-up: later drawings of
+    // any font push and pop as usual.
+    EXPECT_EQ(PositionStack().Count(), 0);
     AddShape(font, 3, {6, 6, 0});
     EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 3, 0, 0, {}); }), "");
-    EXPECT_EQ(PositionStack().Count(), 1048574);
+    EXPECT_EQ(PositionStack().Count(), 0);
+    TShxFont other;
+    AddShape(other, 4, {5, 0x10, 6, 5, 0});  // push, (1,0), pop, push
+    EXPECT_EQ(ErrorOf([&] { other.DrawChar(nullptr, 4, 0, 0, {}); }), "");
+    EXPECT_EQ(PositionStack().Count(), 1);
+    // Below the limit the stack carries on from drawing to drawing.
+    EXPECT_EQ(ErrorOf([&] { font.DrawChar(nullptr, 2, 0, 0, {}); }), "");
+    EXPECT_EQ(PositionStack().Count(), 65533);
     ClearPositionStack();
 }
 
-TEST(Limits, ATextSharesOneBudgetAmongItsCharacters) {
+TEST(Limits, EveryCharacterOfATextHasTheLimitOfOneDrawing) {
     TShxFont font;
     // Shape 2: 65533 pen-down codes and the end; shape 65 calls it 60 times,
-    // which one drawing may do once but not twice.
+    // which one drawing may do; shape 66 calls it 70 times, which it may not.
     AddShape(font, 2, std::vector<uint8_t>(65533, 1)).SetGlyph(65532, 0);
-    std::vector<uint8_t> calls;
-    for (int i = 0; i < 60; ++i) calls.insert(calls.end(), {7, 2});
-    calls.push_back(0);
-    AddShape(font, 65, calls);
+    for (auto [number, count] : {std::pair{65, 60}, std::pair{66, 70}}) {
+        std::vector<uint8_t> calls;
+        for (int i = 0; i < count; ++i) calls.insert(calls.end(), {7, 2});
+        calls.push_back(0);
+        AddShape(font, static_cast<uint16_t>(number), calls);
+    }
     TRasterBitmap bitmap(64, 64);
     const TMapInfo map{64, 64, 64, -64, 32, 32};
     EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, u"A", 0, 0, map); }), "");
-    EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, u"AA", 0, 0, map); }), "Drawing Too Complex: [65, 8388608]!");
-    EXPECT_EQ(ErrorOf([&] { font.DrawText(nullptr, std::u16string(1000, u'A'), 0, 0, map); }),
-              "Drawing Too Complex: [65, 8388608]!");
-    // Each drawing starts with the whole budget again.
-    EXPECT_EQ(ErrorOf([&] { font.DrawChar(&bitmap, 65, 0, 0, map); }), "");
+    // Together the characters do more than one drawing may: the work of a
+    // text grows with its length.
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, u"AA", 0, 0, map); }), "");
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(nullptr, u"AAA", 0, 0, map); }), "");
+    // A character beyond the limit fails alone and within a text alike.
+    EXPECT_EQ(ErrorOf([&] { font.DrawChar(&bitmap, 66, 0, 0, map); }), "Drawing Too Complex: [66, 8388608]!");
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(nullptr, u"AB", 0, 0, map); }), "Drawing Too Complex: [66, 8388608]!");
+    EXPECT_EQ(font.Canvas(), nullptr);
+}
+
+TEST(Limits, ALongTextOfCharactersThatEachDoMuchDraws) {
+    TShxFont font;
+    // Shape 65: 65533 pen-down codes and the end; 65 of them do more than
+    // the limit of one drawing.
+    AddShape(font, 65, std::vector<uint8_t>(65533, 1)).SetGlyph(65532, 0);
+    TRasterBitmap bitmap(64, 64);
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(&bitmap, std::u16string(65, u'A'), 0, 0, {64, 64, 64, -64, 32, 32}); }), "");
+    EXPECT_EQ(ErrorOf([&] { font.DrawText(nullptr, std::u16string(200, u'A'), 0, 0, {}); }), "");
+}
+
+// Shape 1: 65533 pen-down codes and the end; shape 2 calls it ACalls
+// times; shapes 3 on: ATiny shapes 7,2,0 calling shape 2.
+void AddCostlyFont(TShxFont& AFont, int ACalls, int ATiny) {
+    AddShape(AFont, 1, std::vector<uint8_t>(65533, 1)).SetGlyph(65532, 0);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < ACalls; ++i) calls.insert(calls.end(), {7, 1});
+    calls.push_back(0);
+    AddShape(AFont, 2, calls);
+    for (int i = 0; i < ATiny; ++i) AddShape(AFont, static_cast<uint16_t>(3 + i), {7, 2, 0});
+}
+
+// What measuring every shape gives: the message of each shape, "" where
+// it measured.
+std::vector<std::string> MeasureEveryShape(TShxFont& AFont) {
+    std::vector<std::string> errors;
+    const TShxFont::TWholeFontWork pass(AFont);
+    for (int i = 0; i < AFont.Count(); ++i) {
+        double x = 0, y = 0;
+        errors.push_back(ErrorOf([&] { AFont.MeasureShape(i, x, y); }));
+    }
+    return errors;
+}
+
+TEST(Limits, APassOverTheWholeFontSharesAnAllowanceThatGrowsWithTheFont) {
+    TShxFont font;
+    // Each of the 30 tiny shapes costs some 1.3 million, within one
+    // drawing's limit; together they would cost 30 times that.
+    AddCostlyFont(font, 10, 30);
+    // The allowance: 2^23 and 32 per code byte, 8388608 + 32 * 65644;
+    // shapes 1 and 2 and six tiny ones fit.
+    const std::vector<std::string> errors = MeasureEveryShape(font);
+    ASSERT_EQ(errors.size(), 32u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(errors[i], "") << i;
+    // Once it is spent, every later shape fails, at once.
+    for (size_t i = 8; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i], "Font Too Complex: [" + std::to_string(i + 1) + ", 10489216]!") << i;
+    // Outside a pass every drawing has its own limit only; a new pass
+    // starts with the whole allowance.
+    double x = 0, y = 0;
+    EXPECT_EQ(ErrorOf([&] { font.MeasureShape(31, x, y); }), "");
+    EXPECT_EQ(MeasureEveryShape(font), errors);
+}
+
+TEST(Limits, APassOverARealFontDrawsEveryShapeAtEverySmoothness) {
+    REQUIRE_CORPUS();
+    for (const char* name : {"ISO3098B.SHX", "iso3098.shx", "kst32b.shx"}) {
+        TShxFont font;
+        font.LoadFromFile(CorpusDir() + "/" + name);
+        for (int smoothness : {8, 20000}) {
+            font.SetArcSmoothness(smoothness);
+            const std::vector<std::string> errors = MeasureEveryShape(font);
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), ""), font.Count()) << name << " " << smoothness;
+        }
+    }
 }

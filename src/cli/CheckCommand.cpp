@@ -75,13 +75,18 @@ void DrawEveryShape(TShxFont& AFont, TFileReport& AReport) {
     shxfont::TRasterBitmap bitmap(521, 505);
     const shxfont::TMapInfo map{521, 505, 521, -505, 260, 252};
     AFont.SetTextHeight(50.0);
-    for (int smoothness : {8, 20000}) {
-        AFont.SetArcSmoothness(smoothness);
+    // Measuring every shape is one pass over the font, rendering them another.
+    auto pass = [&](const char* AWhat, shxfont::TCanvas* ACanvas) {
+        const TShxFont::TWholeFontWork work(AFont);
         for (int i = 0; i < AFont.Count(); ++i) {
             const uint16_t number = AFont.GetShape(i)->Number();
-            Step(AReport, "measure", [&] { AFont.DrawChar(nullptr, number, 0, 0, map); });
-            Step(AReport, "render", [&] { AFont.DrawChar(&bitmap, number, 0, 0, map); });
+            Step(AReport, AWhat, [&] { AFont.DrawChar(ACanvas, number, 0, 0, map); });
         }
+    };
+    for (int smoothness : {8, 20000}) {
+        AFont.SetArcSmoothness(smoothness);
+        pass("measure", nullptr);
+        pass("render", &bitmap);
     }
 }
 
@@ -115,6 +120,8 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
 
 TFileReport CheckFont(const fs::path& APath, bool ABigFonts) {
     TFileReport report;
+    // Positions one font left on the shared stack are none of the next one's.
+    shxfont::PositionStack().Clear();
     TShxFont font;
     bool loaded = false;
     Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string(), shxfont::TLoadOptions{ABigFonts}); });
@@ -171,11 +178,13 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
 }
 
-const TRegisterCommand kCheck({"check", "PATH... [--big-fonts]",
-                               "load, measure, render, define and export every .shx font in the files and folders, "
-                               "and read each export back",
-                               RunCheck});
-
 }  // namespace
+
+TCommand CheckCommand() {
+    return {"check", "PATH... [--big-fonts]",
+            "load, measure, render, define and export every .shx font in the files and folders, "
+            "and read each export back",
+            RunCheck};
+}
 
 }  // namespace cli

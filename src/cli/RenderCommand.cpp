@@ -3,8 +3,10 @@
 // writes a PNG or an SVG.
 #include <optional>
 
-#include "Command.h"
 #include "AtomicFile.h"
+#include "CliMessages.h"
+#include "Command.h"
+#include "Errors.h"
 #include "Font.h"
 #include "Options.h"
 #include "PngWriter.h"
@@ -107,7 +109,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     font.LoadFromFile(options.File);
     if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
-        return Failure("no shape " + std::to_string(*options.Shape) + " in " + options.File);
+        return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(*options.Shape)));
     font.SetTextHeight(options.Height);
     font.SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
     const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
@@ -123,13 +125,15 @@ int RunRender(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kRender({"render",
-                                "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
-                                "[--smoothness N] [--size WxH] [--origin X,Y]",
-                                "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
-                                "origin at the centre) into a PNG or SVG file",
-                                RunRender});
-
 }  // namespace
+
+TCommand RenderCommand() {
+    return {"render",
+            "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
+            "[--smoothness N] [--size WxH] [--origin X,Y]",
+            "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
+            "origin at the centre) into a PNG or SVG file",
+            RunRender};
+}
 
 }  // namespace cli

@@ -40,11 +40,8 @@ inline constexpr const char* UnexpectedSpecialCode = "Unexpected Special Code: [
 inline constexpr const char* UnexpectedEndOfGlyph = "Unexpected End of Glyph: [%d, %d]!";
 inline constexpr const char* SubshapeNestingTooDeep = "Subshape Nesting Too Deep: [%d, %d]!";
 inline constexpr const char* DrawingTooComplex = "Drawing Too Complex: [%d, %d]!";
+inline constexpr const char* FontTooComplex = "Font Too Complex: [%d, %d]!";
 inline constexpr const char* PositionStackTooDeep = "Position Stack Too Deep: [%d, %d]!";
-
-// Command-line tools
-inline constexpr const char* ShapeNotFound = "Shape %d not found!";
-inline constexpr const char* NothingToExport = "The font holds no shapes: nothing written!";
 
 // Files written whole (path, the system's error text)
 inline constexpr const char* ErrorWritingFile = "Error Writing File \"%s\": %s!";

@@ -8,18 +8,14 @@ namespace shxfont {
 
 namespace {
 
-// The canvas, the start X and the shared work budget belong to one outer
-// drawing; they are cleared on every way out of it, errors included.
+// The canvas and the start X belong to one outer drawing; they are
+// cleared on every way out of it, errors included.
 class TDrawingScope {
 public:
-    TDrawingScope(TCanvas*& ACanvas, double& AStartX, bool& AWorkShared)
-        : FCanvas(ACanvas), FStartX(AStartX), FWorkShared(AWorkShared) {
-        FWorkShared = true;
-    }
+    TDrawingScope(TCanvas*& ACanvas, double& AStartX) : FCanvas(ACanvas), FStartX(AStartX) {}
     ~TDrawingScope() {
         FCanvas = nullptr;
         FStartX = 0;
-        FWorkShared = false;
     }
     TDrawingScope(const TDrawingScope&) = delete;
     TDrawingScope& operator=(const TDrawingScope&) = delete;
@@ -27,7 +23,6 @@ public:
 private:
     TCanvas*& FCanvas;
     double& FStartX;
-    bool& FWorkShared;
 };
 
 }  // namespace
@@ -44,10 +39,10 @@ void TShxFont::DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t A
 void TShxFont::DrawCodeUnits(TCanvas* ACanvas, const char16_t* AUnits, size_t ACount, int32_t AX, int32_t AY,
                              const TMapInfo& AMapInfo) {
     FCanvas = ACanvas;
-    // All the characters of one drawing share one work budget, so that a
-    // long text cannot multiply the time of a drawing.
-    const TDrawingScope scope(FCanvas, FTextStartX, FWorkShared);
-    StartDrawingWork();
+    // Each character is a drawing with a work limit of its own, so that a
+    // text's work is bounded by its length and any text of real characters
+    // draws.
+    const TDrawingScope scope(FCanvas, FTextStartX);
     if (ACanvas) SetMapInfo(*ACanvas, AMapInfo);
     UpdateScale();
     ResetBounds();
@@ -83,13 +78,6 @@ void TShxFont::UpdateScale() {
     }
     const long double heightPerUnit = FTextHeight / static_cast<long double>(DrawingAbove());
     FScale = fp::Store(FCanvas->PixelsPerInchX() * heightPerUnit / 25.4L);
-}
-
-void TShxFont::ResetBounds() {
-    FXmin = kMaxDouble;
-    FXmax = -kMaxDouble;
-    FYmin = kMaxDouble;
-    FYmax = -kMaxDouble;
 }
 
 }  // namespace shxfont

@@ -228,3 +228,16 @@ TEST_F(WindowPreview, ExportWithoutAFontShowsNoDialogAndACancelWritesNothing) {
     EXPECT_EQ(Dialogs->SaveRequests.size(), 1u);
     EXPECT_EQ(QDir(FontsDir()).entryList({"*.shp"}, QDir::Files), QStringList());
 }
+
+TEST_F(WindowPreview, ALongSampleTextOfCharactersThatEachDoMuchDraws) {
+    // Shape 65: 65533 pen-down codes and the end; 65 of them do more than
+    // one drawing may, yet each character is a drawing of its own.
+    std::vector<uint8_t> pens(65533, 1);
+    pens.back() = 0;
+    WriteFont("long.shx", testsupport::BuildShx(testsupport::TLayout::Shapes11, {Shape(65, "", pens)}));
+    RememberFont(FontsDir(), "long.shx", -1);
+    auto window = OpenWindow();
+    Control<QPlainTextEdit>(*window, "memText")->setPlainText(QString(65, QLatin1Char('A')));
+    Click(*window, "btnDrawText");
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+}
