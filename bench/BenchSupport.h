@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Font.h"
+
 namespace bench {
 
 inline std::string Corpus(const char* AName) { return std::string(VELLUMARK_CORPUS_DIR) + "/" + AName; }
@@ -100,6 +102,20 @@ void RunAgainstFloor(benchmark::State& AState, double AFloorSeconds, TWork AWork
     const double perIteration = (Now() - start) / static_cast<double>(std::max<int64_t>(AState.iterations(), 1));
     AState.counters["floor_us"] = AFloorSeconds * 1e6;
     AState.counters["x_floor"] = perIteration / AFloorSeconds;
+}
+
+// Every shape of the font measured once per iteration, as the measure
+// command does.
+inline void MeasureEveryShape(benchmark::State& AState, shxfont::TShxFont& AFont) {
+    if (AFont.Count() == 0) return AState.SkipWithError("corpus font absent");
+    for (auto _ : AState) {
+        for (int i = 0; i < AFont.Count(); ++i) {
+            double x = 0, y = 0;
+            AFont.MeasureShape(i, x, y);
+            benchmark::DoNotOptimize(x);
+        }
+    }
+    AState.SetItemsProcessed(AState.iterations() * AFont.Count());
 }
 
 // The benchmark programs' main: the heap kept mapped, then every benchmark.

@@ -30,17 +30,7 @@ TShxFont* LoadFont(const std::string& APath) {
 
 TShxFont* LoadCorpusFont(const char* AName) { return LoadFont(std::string(VELLUMARK_CORPUS_DIR) + "/" + AName); }
 
-void MeasureFont(benchmark::State& AState, TShxFont& font) {
-    if (font.Count() == 0) return AState.SkipWithError("corpus font absent");
-    for (auto _ : AState) {
-        for (int i = 0; i < font.Count(); ++i) {
-            double x = 0, y = 0;
-            font.MeasureShape(i, x, y);
-            benchmark::DoNotOptimize(x);
-        }
-    }
-    AState.SetItemsProcessed(AState.iterations() * font.Count());
-}
+void MeasureFont(benchmark::State& AState, TShxFont& AFont) { bench::MeasureEveryShape(AState, AFont); }
 
 void MeasureAll(benchmark::State& AState, const char* AName) { MeasureFont(AState, *LoadCorpusFont(AName)); }
 

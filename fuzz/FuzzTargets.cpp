@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "Font.h"
 #include "RasterCanvas.h"
 #include "ShpReader.h"
+#include "ShxWriter.h"
 
 namespace fuzz {
 
@@ -145,9 +147,6 @@ void FuzzReader(const uint8_t* AData, size_t ASize) {
             "big-font values in a font of another kind");
     for (int i = 0; i < font.Count(); ++i) {
         const shxfont::TShxShape& shape = *font.GetShape(i);
-        unsigned sum = 0;
-        for (int k = 0; k < shape.GlyphLength(); ++k) sum += shape.GetGlyph(k);
-        Require(sum <= 255u * shape.GlyphLength(), "code bytes");
         Require(shape.GlyphLength() + shape.Name().size() <= shape.BytesCount(), "a shape larger than its record");
         Require(font.GetShapeIndex(shape.Number()) <= i, "lookup missed an earlier shape");
     }
@@ -223,12 +222,45 @@ void FuzzDefinition(const uint8_t* AData, size_t ASize) {
     Require(back.Font->GetShpFileText() == exported, "the export of the read-back font differs");
 }
 
+// What the .shp reader reads compiles, unless the layout cannot hold it,
+// and the compiled bytes load back to the same font: the same kind and
+// header values, the same shapes in the same order with their numbers,
+// names and code bytes.
 void FuzzShpReader(const uint8_t* AData, size_t ASize) {
+    shxfont::TShpReadResult source;
     try {
-        const shxfont::TShpReadResult result =
-            shxfont::ReadShpText(std::string_view(reinterpret_cast<const char*>(AData), ASize));
-        for (int i = 0; i < result.Font->Count(); ++i) Require(result.Font->GetShape(i) != nullptr, "a missing shape");
+        source = shxfont::ReadShpText(std::string_view(reinterpret_cast<const char*>(AData), ASize));
     } catch (const shxfont::EShxError&) {
+        return;
+    }
+    const shxfont::TShxFont& font = *source.Font;
+    std::string compiled;
+    try {
+        compiled = shxfont::ShxFileBytes(font, font.FontKind());
+    } catch (const shxfont::EShxError&) {
+        return;
+    }
+    shxfont::TShxFont back;
+    try {
+        back.LoadFromBytes(reinterpret_cast<const uint8_t*>(compiled.data()), compiled.size(), "fuzz.shx");
+    } catch (const shxfont::EShxError& e) {
+        throw std::logic_error(std::string("the compiled font does not load: ") + e.what());
+    }
+    Require(back.FontKind() == font.FontKind(), "the compiled font has another kind");
+    Require(back.Count() == font.Count(), "the compiled font has another count");
+    const shxfont::THeaderValues &a = font.HeaderValues(), &b = back.HeaderValues();
+    Require(a.Above == b.Above && a.Below == b.Below && a.Modes == b.Modes && a.UniEncoding == b.UniEncoding &&
+                a.UniType == b.UniType,
+            "the compiled font has other header values");
+    // A header without a name takes the file's.
+    Require(font.FontName().empty() || back.FontName() == font.FontName(), "the compiled font has another name");
+    for (int i = 0; i < font.Count(); ++i) {
+        const shxfont::TShxShape& s = *font.GetShape(i);
+        const shxfont::TShxShape& t = *back.GetShape(i);
+        Require(s.Number() == t.Number() && s.Name() == t.Name() && s.GlyphLength() == t.GlyphLength(),
+                "a compiled shape reads back as another");
+        Require(std::equal(s.GlyphData(), s.GlyphData() + s.GlyphLength(), t.GlyphData()),
+                "a compiled shape's code bytes read back as others");
     }
 }
 

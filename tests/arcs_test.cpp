@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "Arcs.h"
+#include "FloatChecks.h"
 #include "Font.h"
 #include "RecordingCanvas.h"
 #include "TestFont.h"
@@ -146,6 +149,27 @@ TEST(ArcGeometry, SegmentCountsAtSmoothness8) {
     // of the stored segment length.
     EXPECT_EQ(ArcSegmentCount(2 * M_PI, 360, 20000), 20001);
     EXPECT_EQ(ArcSegmentCount(1.7453292519943295, 100, 20), 6);  // 5.56 segments wanted
+}
+
+// The same bits as the functions themselves, whatever the table holds:
+// angles far more than its entries, asked for twice over, so that many
+// share an entry and push each other out, neighbours one bit apart among
+// them.
+TEST(ArcGeometry, CosSinGivesTheExtendedFunctionsBitForBit) {
+    auto same = [](long double AA, long double AB) { return std::memcmp(&AA, &AB, 10) == 0; };
+    std::vector<double> angles = {0.0, -0.0, 1e-310, -1e-310, double(fp::kPi), double(-fp::kPi), double(fp::kTwoPi), 1e300, -1e300,
+                                  std::numeric_limits<double>::max()};
+    for (int i = 0; i < 20000; ++i) angles.push_back(static_cast<double>(i * fp::kTwoPi / 7919) - 1);
+    for (double angle = 1; angles.size() < 40000;) angles.push_back(angle = std::nextafter(angle, 2.0));
+    for (int pass = 0; pass < 2; ++pass)
+        for (double angle : angles) {
+            const TCosSin result = CosSin(angle);
+            const long double wide = angle;
+            ASSERT_TRUE(same(result.Cos, std::cos(wide))) << angle << " pass " << pass;
+            ASSERT_TRUE(same(result.Sin, std::sin(wide))) << angle << " pass " << pass;
+        }
+    const TCosSin nan = CosSin(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(nan.Cos) && std::isnan(nan.Sin));
 }
 
 TEST_F(Arcs, SegmentCountDependsOnTheExtendedRoundingPoints) {

@@ -74,3 +74,16 @@ TEST(CliInfo, HelpVersionAndUsageErrors) {
     EXPECT_EQ(RunCli({"info"}).Status, 2);
     EXPECT_EQ(RunCli({"info", "a", "b"}).Status, 2);
 }
+
+TEST(CliInfo, HelpListsTheCommandsInTheReadmesOrder) {
+    const std::string help = RunCli({"--help"}).Out;
+    size_t last = 0;
+    for (const char* name : {"info", "measure", "render", "def", "export", "compile", "check"}) {
+        const size_t at = help.find(std::string("\n  ") + name + " ");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, last) << name;
+        last = at;
+        // Every listed command runs, and has a help of its own.
+        EXPECT_EQ(RunCli({name, "--help"}).Out.rfind(std::string("Usage: vellumark-cli ") + name + " ", 0), 0u) << name;
+    }
+}

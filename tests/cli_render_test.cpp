@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "CliRunner.h"
 #include "ShxBuilder.h"
 
 using namespace testsupport;
@@ -77,7 +78,9 @@ TEST(CliRender, RefusesWrongCommandLinesAndMissingShapes) {
     EXPECT_EQ(RunCli("render '" + font + "' -o '" + out + "'").Status, 2);
     EXPECT_EQ(RunCli("render '" + font + "' --shape 65 --text A -o '" + out + "'").Status, 2);
     EXPECT_EQ(RunCli("render '" + font + "' --shape 65 --size 0x9 -o '" + out + "'").Status, 2);
-    EXPECT_EQ(RunCli("render '" + font + "' --shape 90 -o '" + out + "'").Status, 1);
+    const testsupport::TCliResult missing = testsupport::RunCli({"render", font, "--shape", "90", "-o", out});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Err, "Shape 90 not found!\n");  // the words of def
     EXPECT_EQ(RunCli("render '" + font + "' --text B -o '" + out + "'").Status, 1);  // the drawing fails
 }
 

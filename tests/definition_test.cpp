@@ -263,6 +263,9 @@ TEST(CliDef, PrintsOneShapesDefinition) {
     // The font's own budget, 10, by default; hexadecimal numbers as well.
     // Leading zeros weigh nothing: 0008 is 8.
     EXPECT_EQ(RunCli("def " + file + " 65 --max-str-len 0008").Out, run.Out);
+    // A number past 255, however long, is 255 before the font's clamping.
+    EXPECT_EQ(RunCli("def " + file + " 65 --max-str-len 99999999999999999999999").Out,
+              RunCli("def " + file + " 65 --max-str-len 128").Out);
     const TRun byDefault = RunCli("def " + file + " 0x41");
     EXPECT_EQ(byDefault.Status, 0) << byDefault.Err;
     EXPECT_EQ(byDefault.Out, "*65,14,uca\n2,014,1,024,043,04D,02C,2,047,1,040,\n2,02E,0\n");

@@ -80,6 +80,12 @@ struct TLookupCase {
     int Expected;
 };
 
+void PrintTo(const TLookupCase& ACase, std::ostream* AOut) {
+    *AOut << "shape " << ACase.Sought << " among {";
+    for (size_t i = 0; i < ACase.Numbers.size(); ++i) *AOut << (i ? ", " : "") << ACase.Numbers[i];
+    *AOut << "} at " << ACase.Expected;
+}
+
 class ShapeLookup : public ::testing::TestWithParam<TLookupCase> {};
 
 TEST_P(ShapeLookup, FindsTheFirstShapeWithTheNumber) {

@@ -81,6 +81,8 @@ const TWalkCase kWalkCases[] = {
     {"code 6 moves up and restores the pen", {5, 0x10, 6, 0x10, 0}, 1, 0, {"M 0 0", "L 1 0", "M 0 0", "L 1 0"}},
 };
 
+void PrintTo(const TWalkCase& ACase, std::ostream* AOut) { *AOut << ACase.Name << " " << testsupport::CodeText(ACase.Code); }
+
 class InterpreterWalk : public Interpreter, public ::testing::WithParamInterface<TWalkCase> {};
 
 TEST_P(InterpreterWalk, EndPointAndMoves) {
@@ -90,6 +92,59 @@ TEST_P(InterpreterWalk, EndPointAndMoves) {
     EXPECT_EQ(endX, GetParam().EndX);
     EXPECT_EQ(endY, GetParam().EndY);
     EXPECT_EQ(PositionStack().Count(), 0);
+}
+
+// A canvas that takes the drawing's exact points, as an exporter does.
+class TExactCanvas : public TRecordingCanvas {
+public:
+    TExactCanvas() { FTakesExactPoints = true; }
+    void PlotExact(double AX, double AY, bool APenDown) override { Points.push_back({AX, AY, APenDown}); }
+    struct TPoint {
+        double X, Y;
+        bool PenDown;
+    };
+    std::vector<TPoint> Points;
+};
+
+// Every case measured without a canvas, drawn on one and drawn on one that
+// takes exact points, at scales whose sums are exact in doubles and at
+// scales whose are not: the same end, the same bounds, the same number of
+// points either way, and the exact points round to the lines drawn.
+TEST_P(InterpreterWalk, MeasuringAndDrawingAgree) {
+    AddShape(font, 1, {0x14, 0});
+    TShxShape& shape = AddShape(font, 2, GetParam().Code);
+    for (double scale : {1.0, 0.5, 18.897637795275591, 0.37}) {
+        struct TRun {
+            double X = 0.5, Y = -3;
+            testsupport::TBounds Bounds{};
+        };
+        auto run = [&](TCanvas* ACanvas) {
+            testsupport::ClearPositionStack();
+            TRun result;
+            shape.DrawToCanvas(ACanvas, result.X, result.Y, scale);
+            result.Bounds = BoundsOf(shape);
+            return result;
+        };
+        TRecordingCanvas canvas;
+        TExactCanvas exact;
+        const TRun measured = run(nullptr), drawn = run(&canvas), taken = run(&exact);
+        for (const TRun& other : {drawn, taken}) {
+            EXPECT_EQ(measured.X, other.X) << scale;
+            EXPECT_EQ(measured.Y, other.Y) << scale;
+            EXPECT_EQ(measured.Bounds.Xmin, other.Bounds.Xmin) << scale;
+            EXPECT_EQ(measured.Bounds.Xmax, other.Bounds.Xmax) << scale;
+            EXPECT_EQ(measured.Bounds.Ymin, other.Bounds.Ymin) << scale;
+            EXPECT_EQ(measured.Bounds.Ymax, other.Bounds.Ymax) << scale;
+        }
+        const TCalls moves = canvas.Moves();
+        ASSERT_EQ(exact.Points.size(), moves.size()) << scale;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const auto& p = exact.Points[i];
+            const std::string call = std::string(p.PenDown ? "L " : "M ") + std::to_string(std::lrint(p.X)) + " " +
+                                     std::to_string(std::lrint(p.Y));
+            EXPECT_EQ(call, moves[i]) << scale << " point " << i;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, InterpreterWalk, ::testing::ValuesIn(kWalkCases),
@@ -145,15 +200,24 @@ const TErrorCase kErrorCases[] = {
     {{4, 0, 3, 0, 0}, fkShpFont, "Invalid floating point operation"},
 };
 
+void PrintTo(const TErrorCase& ACase, std::ostream* AOut) {
+    *AOut << testsupport::CodeText(ACase.Code) << (ACase.Kind == fkUniFont ? " (Unicode font)" : "") << ": "
+          << ACase.Message;
+}
+
 class InterpreterError : public Interpreter, public ::testing::WithParamInterface<TErrorCase> {};
 
+// Measured, and drawn on a canvas: the same message either way.
 TEST_P(InterpreterError, Message) {
     font.SetFontKind(GetParam().Kind);
     TShxShape& shape = AddShape(font, 2, GetParam().Code);
-    double x = 7, y = 8;
-    EXPECT_EQ(ErrorOf([&] { shape.DrawToCanvas(nullptr, x, y, 1); }), GetParam().Message);
-    EXPECT_EQ(x, 7);  // the end position is not written
-    EXPECT_EQ(y, 8);
+    TRecordingCanvas canvas;
+    for (TCanvas* surface : {static_cast<TCanvas*>(nullptr), static_cast<TCanvas*>(&canvas)}) {
+        double x = 7, y = 8;
+        EXPECT_EQ(ErrorOf([&] { shape.DrawToCanvas(surface, x, y, 1); }), GetParam().Message) << (surface != nullptr);
+        EXPECT_EQ(x, 7);  // the end position is not written
+        EXPECT_EQ(y, 8);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, InterpreterError, ::testing::ValuesIn(kErrorCases));

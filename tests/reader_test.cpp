@@ -150,6 +150,8 @@ struct TBrokenCase {
     const char* Message;
 };
 
+void PrintTo(const TBrokenCase& ACase, std::ostream* AOut) { *AOut << ACase.What << ": " << ACase.Message; }
+
 class BrokenFile : public ::testing::TestWithParam<TBrokenCase> {};
 
 TEST_P(BrokenFile, FailsWithItsMessage) { EXPECT_EQ(LoadBytesError(GetParam().Bytes), GetParam().Message); }

@@ -181,11 +181,13 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
 }
 
-const TRegisterCommand kCheck({"check", "PATH... [--big-fonts]",
-                               "load, measure, render, define and export every .shx font in the files and folders, "
-                               "and read each export back",
-                               RunCheck});
-
 }  // namespace
+
+TCommand CheckCommand() {
+    return {"check", "PATH... [--big-fonts]",
+            "load, measure, render, define and export every .shx font in the files and folders, "
+            "and read each export back",
+            RunCheck};
+}
 
 }  // namespace cli

@@ -24,11 +24,13 @@ int RunCompile(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kCompile({"compile", "IN.shp OUT.shx",
-                                 "compile .shp source text into a .shx file (shapes layout, Unicode layout for "
-                                 "a *UNIFONT source, big-font layout for a *BIGFONT source)",
-                                 RunCompile});
-
 }  // namespace
+
+TCommand CompileCommand() {
+    return {"compile", "IN.shp OUT.shx",
+            "compile .shp source text into a .shx file (shapes layout, Unicode layout for "
+            "a *UNIFONT source, big-font layout for a *BIGFONT source)",
+            RunCompile};
+}
 
 }  // namespace cli

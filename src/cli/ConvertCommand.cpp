@@ -74,17 +74,19 @@ int RunConvert(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kConvert({"convert",
-                                 "FONT.shx OUT.ufo|OUT.otf|OUT.ttf|OUT.svg|OUT.dxf [--bigfont FILE] [--encoding NAME] "
-                                 "[--stroke WIDTH] [--single-line] [--sheet] [--text T] [--height MM] "
-                                 "[--smoothness N]",
-                                 "write the font as a UFO font source or an OpenType font (through fontmake), its "
-                                 "strokes drawn by a round pen --stroke shape units wide (default a tenth of Above) "
-                                 "or with --single-line as they are; a single-line SVG font (--sheet: a picture of "
-                                 "every glyph); or DXF polylines in millimetres (--text: one text; --height MM for "
-                                 "Above, default 10)",
-                                 RunConvert});
-
 }  // namespace
+
+TCommand ConvertCommand() {
+    return {"convert",
+            "FONT.shx OUT.ufo|OUT.otf|OUT.ttf|OUT.svg|OUT.dxf [--bigfont FILE] [--encoding NAME] "
+            "[--stroke WIDTH] [--single-line] [--sheet] [--text T] [--height MM] "
+            "[--smoothness N]",
+            "write the font as a UFO font source or an OpenType font (through fontmake), its "
+            "strokes drawn by a round pen --stroke shape units wide (default a tenth of Above) "
+            "or with --single-line as they are; a single-line SVG font (--sheet: a picture of "
+            "every glyph); or DXF polylines in millimetres (--text: one text; --height MM for "
+            "Above, default 10)",
+            RunConvert};
+}
 
 }  // namespace cli

@@ -1,24 +1,14 @@
 // def FILE NUMBER: one shape's definition text.
-#include <charconv>
-
+#include "CliMessages.h"
 #include "Command.h"
 #include "Errors.h"
 #include "Font.h"
-#include "Messages.h"
+#include "Options.h"
 #include "Text.h"
 
 namespace cli {
 
 namespace {
-
-// A shape number in decimal, or in hexadecimal after 0x.
-bool ParseShapeNumber(const std::string& AText, uint16_t& ANumber) {
-    const bool hex = AText.size() > 2 && AText[0] == '0' && (AText[1] == 'x' || AText[1] == 'X');
-    const char* begin = AText.data() + (hex ? 2 : 0);
-    const char* end = AText.data() + AText.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, ANumber, hex ? 16 : 10);
-    return ec == std::errc() && ptr == end && begin != end;
-}
 
 int RunDef(const std::vector<std::string>& AArgs) {
     std::vector<std::string> args = AArgs;
@@ -26,14 +16,14 @@ int RunDef(const std::vector<std::string>& AArgs) {
     uint8_t budget = font.MaxStrLen();
     if (!TakeMaxStrLen(args, budget)) return UsageError("--max-str-len needs a number");
     const bool bigFonts = TakeBigFonts(args);
-    uint16_t number = 0;
+    long long number = 0;
     if (args.size() != 2) return UsageError("def takes FILE and NUMBER");
-    if (!ParseShapeNumber(args[1], number)) return UsageError("not a shape number: '" + args[1] + "'");
+    if (!ParseInteger(args[1], 0, 65535, number)) return UsageError("not a shape number: '" + args[1] + "'");
     font.LoadFromFile(args[0], shxfont::TLoadOptions{bigFonts});
     ReportWarnings(args[0], font.LoadWarnings());
     font.SetMaxStrLen(budget);
-    const int index = font.GetShapeIndex(number);
-    if (index < 0) return Failure(shxfont::FormatMessage(shxfont::msg::ShapeNotFound, number));
+    const int index = font.GetShapeIndex(static_cast<uint16_t>(number));
+    if (index < 0) return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(number)));
     const std::u16string text = font.GetShape(index)->GetGlyphDefinition(font.MaxStrLen());
     // One printed line per text line; a final break adds no empty line.
     size_t start = 0;
@@ -46,10 +36,12 @@ int RunDef(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kDef({"def", "FILE NUMBER [--max-str-len N] [--big-fonts]",
-                             "print the .shp definition of shape NUMBER (decimal or 0x hexadecimal) of a .shx file",
-                             RunDef});
-
 }  // namespace
+
+TCommand DefCommand() {
+    return {"def", "FILE NUMBER [--max-str-len N] [--big-fonts]",
+            "print the .shp definition of shape NUMBER (decimal or 0x hexadecimal) of a .shx file",
+            RunDef};
+}
 
 }  // namespace cli

@@ -1,7 +1,7 @@
 // export FILE OUT.shp: the whole font as .shp source text.
 #include "Command.h"
 #include "Font.h"
-#include "Messages.h"
+#include "CliMessages.h"
 
 namespace cli {
 
@@ -19,15 +19,17 @@ int RunExport(const std::vector<std::string>& AArgs) {
     font.SetMaxStrLen(budget);
     // The export itself writes nothing for a font without shapes; a caller
     // expecting the file needs to hear so.
-    if (font.Count() == 0) return Failure(shxfont::msg::NothingToExport);
+    if (font.Count() == 0) return Failure(msg::NothingToExport);
     font.ExportToShpFile(args[1]);
     return kExitOk;
 }
 
-const TRegisterCommand kExport({"export", "FILE OUT.shp [--max-str-len N] [--big-fonts]",
-                                "write a .shx file's font as .shp source text (lines of N code bytes, default 10)",
-                                RunExport});
-
 }  // namespace
+
+TCommand ExportCommand() {
+    return {"export", "FILE OUT.shp [--max-str-len N] [--big-fonts]",
+            "write a .shx file's font as .shp source text (lines of N code bytes, default 10)",
+            RunExport};
+}
 
 }  // namespace cli

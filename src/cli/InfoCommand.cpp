@@ -20,11 +20,13 @@ int RunInfo(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kInfo({"info", "FILE",
-                              "print the font information and the shape list of a .shx file (--big-fonts: big fonts "
-                              "too, with their ranges, extended values and code page)",
-                              RunInfo});
-
 }  // namespace
+
+TCommand InfoCommand() {
+    return {"info", "FILE",
+            "print the font information and the shape list of a .shx file (--big-fonts: big fonts too, with their "
+            "ranges, extended values and code page)",
+            RunInfo};
+}
 
 }  // namespace cli

@@ -10,25 +10,42 @@
 
 namespace cli {
 
+// The table of contents: every command, one line each, in the order the
+// help lists them. Each line names the function of the command's own file
+// that gives its entry.
+#define VELLUMARK_COMMANDS(COMMAND) \
+    COMMAND(InfoCommand)            \
+    COMMAND(MeasureCommand)         \
+    COMMAND(RenderCommand)          \
+    COMMAND(DefCommand)             \
+    COMMAND(ExportCommand)          \
+    COMMAND(CompileCommand)         \
+    COMMAND(CheckCommand)           \
+    COMMAND(SheetCommand)           \
+    COMMAND(ConvertCommand)
+
+#define VELLUMARK_DECLARE_COMMAND(ENTRY) TCommand ENTRY();
+VELLUMARK_COMMANDS(VELLUMARK_DECLARE_COMMAND)
+#undef VELLUMARK_DECLARE_COMMAND
+
 namespace {
 
-std::vector<TCommand>& Registry() {
-    static std::vector<TCommand> commands;
+const std::vector<TCommand>& Commands() {
+#define VELLUMARK_LIST_COMMAND(ENTRY) ENTRY(),
+    static const std::vector<TCommand> commands = {VELLUMARK_COMMANDS(VELLUMARK_LIST_COMMAND)};
+#undef VELLUMARK_LIST_COMMAND
     return commands;
 }
 
 void PrintHelp() {
     std::printf("Usage: vellumark-cli COMMAND [ARGUMENTS]\n\n"
                 "Tools for compiled shape fonts (.shx) and shape sources (.shp).\n\nCommands:\n");
-    for (const TCommand& command : Registry()) std::printf("  %s %s\n      %s\n", command.Name, command.Usage, command.Summary);
+    for (const TCommand& command : Commands()) std::printf("  %s %s\n      %s\n", command.Name, command.Usage, command.Summary);
     std::printf("\nOptions:\n  --help     show this help and exit\n  --version  show the version and exit\n\n"
                 "Exit status: 0 on success, 1 when a font or file fails, 2 on a wrong command line.\n");
 }
 
 }  // namespace
-
-void RegisterCommand(const TCommand& ACommand) { Registry().push_back(ACommand); }
-const std::vector<TCommand>& Commands() { return Registry(); }
 
 int UsageError(const std::string& AMessage) {
     std::fprintf(stderr, "vellumark-cli: %s\nTry 'vellumark-cli --help'.\n", AMessage.c_str());

@@ -1,6 +1,6 @@
 // measure FILE [--smoothness N]: every shape's end point and box, drawn
 // without a surface from (0, 0) at scale 1.
-#include <cstdio>
+#include <charconv>
 
 #include "Command.h"
 #include "Errors.h"
@@ -11,10 +11,11 @@ namespace cli {
 
 namespace {
 
-std::string Number(double AValue) {
+// The digits printf's %.17g gives, without a formatting call.
+void AppendNumber(std::string& ALine, double AValue) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", AValue);
-    return buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::general, 17);
+    ALine.append(buffer, result.ptr);
 }
 
 // "number endX endY Xmin Xmax Ymin Ymax", or "number message" when the
@@ -31,7 +32,10 @@ bool MeasureLine(shxfont::TShxFont& AFont, int AIndex, std::string& ALine) {
     }
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     AFont.GetBounds(xmin, xmax, ymin, ymax);
-    for (double value : {x, y, xmin, xmax, ymin, ymax}) ALine += ' ' + Number(value);
+    for (double value : {x, y, xmin, xmax, ymin, ymax}) {
+        ALine += ' ';
+        AppendNumber(ALine, value);
+    }
     return true;
 }
 
@@ -66,11 +70,13 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     return allDrawn ? kExitOk : kExitFailure;
 }
 
-const TRegisterCommand kMeasure({"measure", "FILE [--smoothness N] [--big-fonts]",
-                                 "print each shape's number, end X, end Y, Xmin, Xmax, Ymin, Ymax in shape units "
-                                 "(exit status 1 when a shape fails)",
-                                 RunMeasure});
-
 }  // namespace
+
+TCommand MeasureCommand() {
+    return {"measure", "FILE [--smoothness N] [--big-fonts]",
+            "print each shape's number, end X, end Y, Xmin, Xmax, Ymin, Ymax in shape units "
+            "(exit status 1 when a shape fails)",
+            RunMeasure};
+}
 
 }  // namespace cli

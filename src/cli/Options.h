@@ -5,8 +5,11 @@
 
 namespace cli {
 
-// A whole decimal integer (or 0x hexadecimal) within [AMin, AMax].
-bool ParseInteger(const std::string& AText, long long AMin, long long AMax, long long& AValue);
+// A whole decimal integer (or 0x hexadecimal) within [AMin, AMax]: every
+// number option of the tool is read by it. With AClampAbove, a number above
+// AMax, however long, gives AMax.
+bool ParseInteger(const std::string& AText, long long AMin, long long AMax, long long& AValue,
+                  bool AClampAbove = false);
 // A finite decimal number.
 bool ParseNumber(const std::string& AText, double& AValue);
 // Two integers within [AMin, AMax] joined by ASeparator, as "521x505" or "10,-4".

@@ -3,9 +3,11 @@
 // writes a PNG or an SVG.
 #include <optional>
 
-#include "Command.h"
 #include "AtomicFile.h"
+#include "CliMessages.h"
 #include "CodePage.h"
+#include "Command.h"
+#include "Errors.h"
 #include "Font.h"
 #include "Options.h"
 #include "PngWriter.h"
@@ -134,7 +136,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     font.LoadFromFile(options.File, shxfont::TLoadOptions{options.BigFonts});
     ReportWarnings(options.File, font.LoadWarnings());
     if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
-        return Failure("no shape " + std::to_string(*options.Shape) + " in " + options.File);
+        return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(*options.Shape)));
     font.SetTextHeight(options.Height);
     font.SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
     std::optional<shxfont::TShxFont> bigFont;
@@ -162,18 +164,20 @@ int RunRender(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kRender({"render",
-                                "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
-                                "[--smoothness N] [--size WxH] [--origin X,Y] [--big-fonts] [--bigfont BIG.shx] [--encoding NAME]",
-                                "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
-                                "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
-                                "style does, from the big font first and FILE's font for what it lacks, encoded in "
-                                "the big font's code page (from its file name or lead bytes) or in --encoding's "
-                                "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
-                                "text stand for a character and a code; --big-fonts lets FILE be a big font, "
-                                "whose text is drawn the same way without a primary font",
-                                RunRender});
-
 }  // namespace
+
+TCommand RenderCommand() {
+    return {"render",
+            "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
+            "[--smoothness N] [--size WxH] [--origin X,Y] [--big-fonts] [--bigfont BIG.shx] [--encoding NAME]",
+            "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
+            "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
+            "style does, from the big font first and FILE's font for what it lacks, encoded in "
+            "the big font's code page (from its file name or lead bytes) or in --encoding's "
+            "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
+            "text stand for a character and a code; --big-fonts lets FILE be a big font, "
+            "whose text is drawn the same way without a primary font",
+            RunRender};
+}
 
 }  // namespace cli

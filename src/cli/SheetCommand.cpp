@@ -59,13 +59,15 @@ int RunSheet(const std::vector<std::string>& AArgs) {
     return kExitOk;
 }
 
-const TRegisterCommand kSheet({"sheet",
-                               "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
-                               "[--smoothness N]",
-                               "write a specimen sheet of every glyph with its number and character (PDF: A4 "
-                               "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36)",
-                               RunSheet});
-
 }  // namespace
+
+TCommand SheetCommand() {
+    return {"sheet",
+            "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
+            "[--smoothness N]",
+            "write a specimen sheet of every glyph with its number and character (PDF: A4 "
+            "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36)",
+            RunSheet};
+}
 
 }  // namespace cli

@@ -1,11 +1,17 @@
-// Arc geometry and the drawing of codes 10 to 13. Arithmetic runs in
-// extended precision; every named value is stored as a double, which is
-// what decides the segment count of an arc.
+// Arcs of the codes 10 to 13, in two parts: the pure geometry declared in
+// Arcs.h, and the interpreter's drawing of the arcs (TShxShape's members,
+// declared in Font.h), which uses it. Arithmetic runs in extended
+// precision; every named value is stored as a double, which is what
+// decides the segment count of an arc.
 #include "Arcs.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 
 #include "FloatChecks.h"
 #include "Font.h"
@@ -13,6 +19,42 @@
 namespace shxfont {
 
 using fp::Store;
+
+namespace {
+
+constexpr int kCosSinBits = 12;
+
+struct TCosSinEntry {
+    uint64_t Angle;  // the angle's bits
+    TCosSin Value;
+};
+
+// Every entry starts as the angle NaN with its results, so that a lookup
+// never needs to tell an empty entry from a full one.
+struct TCosSinTable {
+    std::array<TCosSinEntry, size_t{1} << kCosSinBits> Entries;
+    TCosSinTable() {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const long double value = nan;
+        Entries.fill({std::bit_cast<uint64_t>(nan), {std::cos(value), std::sin(value)}});
+    }
+};
+
+}  // namespace
+
+TCosSin CosSin(double AAngle) {
+    thread_local std::unique_ptr<TCosSinTable> table;
+    if (!table) [[unlikely]]
+        table = std::make_unique<TCosSinTable>();
+    const uint64_t bits = std::bit_cast<uint64_t>(AAngle);
+    TCosSinEntry& entry = table->Entries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kCosSinBits)];
+    if (entry.Angle != bits) {
+        const long double angle = AAngle;
+        entry.Value = {std::cos(angle), std::sin(angle)};
+        entry.Angle = bits;
+    }
+    return entry.Value;
+}
 
 TOctantSpec DecodeOctantSpec(uint8_t AOctantSpec) {
     return {(AOctantSpec & 0x70) >> 4, AOctantSpec & 7, (AOctantSpec & 0x80) != 0};
@@ -24,8 +66,9 @@ TArcGeometry CalcOctantArc(int AStartOctant, int AOctantCount, bool AClockwise, 
     // The angle goes through single precision, so the centre of a quarter
     // octant lies off the axis by the rounding of a float.
     const float theta = static_cast<float>(static_cast<float>(start) * fp::kDegToRad);
-    const double centerX = Store(APenX - ARadius * std::cos(static_cast<long double>(theta)));
-    const double centerY = Store(APenY - ARadius * std::sin(static_cast<long double>(theta)));
+    const TCosSin direction = CosSin(theta);
+    const double centerX = Store(APenX - ARadius * direction.Cos);
+    const double centerY = Store(APenY - ARadius * direction.Sin);
     const int sweep = AOctantCount == 0 ? 360 : AOctantCount * 45;
     if (AClockwise) start = 360 - start;
     return {centerX, centerY, static_cast<double>(start), static_cast<double>(sweep)};
@@ -68,8 +111,8 @@ TArcGeometry CalcFractionalArc(int AStartOctant, int AOctantCount, uint8_t AStar
     else
         CounterClockwiseSpan(AStartOctant, AOctantCount, so, eo, AEndOffset == 0, start, sweep);
     // The centre's angle A is a named value: stored as a double.
-    const long double a = Store((AClockwise ? 360 - static_cast<long double>(start) : start) * fp::kDegToRad);
-    return {Store(APenX - ARadius * std::cos(a)), Store(APenY - ARadius * std::sin(a)), start, sweep};
+    const TCosSin a = CosSin(Store((AClockwise ? 360 - static_cast<long double>(start) : start) * fp::kDegToRad));
+    return {Store(APenX - ARadius * a.Cos), Store(APenY - ARadius * a.Sin), start, sweep};
 }
 
 TBulgeArc CalcBulgeArc(double APenX, double APenY, double ADx, double ADy, int ABulge, int ABulgeBase) {
@@ -126,8 +169,9 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
         // Drawn counter-clockwise from its clockwise end point back to the
         // pen, between two pen-up moves to that end point.
         angle = Store(fp::kTwoPi - angle - sweep);
-        farX = Store(ACenterX + ARadius * std::cos(static_cast<long double>(angle)));
-        farY = Store(ACenterY + ARadius * std::sin(static_cast<long double>(angle)));
+        const TCosSin far = CosSin(angle);
+        farX = Store(ACenterX + ARadius * far.Cos);
+        farY = Store(ACenterY + ARadius * far.Sin);
         MovePenUp(ACanvas, farX, farY);
     }
     const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
@@ -135,9 +179,9 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
     const bool exact = ACanvas && ACanvas->TakesExactPoints();
     if (exact) ACanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
     for (int i = 1; i <= count; ++i) {
-        const long double at = Store(angle + static_cast<long double>(i) * sweep / count);
-        const double x = Store(ACenterX + ARadius * std::cos(at));
-        const double y = Store(ACenterY + ARadius * std::sin(at));
+        const TCosSin at = CosSin(Store(angle + static_cast<long double>(i) * sweep / count));
+        const double x = Store(ACenterX + ARadius * at.Cos);
+        const double y = Store(ACenterY + ARadius * at.Sin);
         MovePen(ACanvas, x, y);
     }
     if (exact) ACanvas->ExactArc(0);

@@ -1,5 +1,6 @@
 // Arc geometry of the shape codes 10 to 13: pure functions that turn the
-// argument bytes into a circle, a start angle and a sweep. Angles are in
+// argument bytes into a circle, a start angle and a sweep. (The drawing of
+// these arcs is the interpreter's, TShxShape's members in Arcs.cpp.) Angles are in
 // degrees, counter-clockwise from +X. For a clockwise arc the start angle
 // handed on is mirrored about the X axis (360 minus the true angle of the
 // arc's first point); the drawing undoes the mirroring.
@@ -55,5 +56,18 @@ TBulgeArc CalcBulgeArc(double APenX, double APenY, double ADx, double ADy, int A
 // segments, more as the smoothness asks, with the quotients taken in
 // extended precision and the segment length stored as a double.
 int ArcSegmentCount(double ALength, double ASweepAngle, int ASmoothness);
+
+struct TCosSin {
+    long double Cos;
+    long double Sin;
+};
+
+// The cosine and sine of an angle in radians, in extended precision: bit
+// for bit std::cos and std::sin of the angle widened to long double. Arcs
+// ask for the same angles again and again (every arc of one sweep and
+// segment count steps through the same ones), so each thread keeps the
+// latest results in a table of fixed size (4096 entries, 192 KiB), looked
+// up by the angle's exact bits.
+TCosSin CosSin(double AAngle);
 
 }  // namespace shxfont

@@ -158,7 +158,7 @@ void TShxFont::SetBigFontHeader(std::vector<TEscapeRange> ARanges, uint16_t AInd
         above = 8;
         if (AWarnings) AWarnings->push_back(msg::BigFontAboveZero);
     }
-    SetHeader(true, above, tail[1], tail[2], FUniEncoding, FUniType);
+    SetHeader(true, above, tail[1], tail[2], FHeader.UniEncoding, FHeader.UniType);
     FFontKind = fkBigFont;
     FEscapeRanges = std::move(ARanges);
     FIndexSize = AIndexSize;

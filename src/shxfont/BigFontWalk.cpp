@@ -1,12 +1,8 @@
-// The rules of big fonts, beside those of shapes and Unicode fonts: a glyph
-// ends at its first end code or at its record's end, whichever comes
-// first; code 7 draws a subshape inline, in the caller's pen, scale and
-// stack, or in an extended font the primitive 7,0,number,x,y,w,h into a
-// box; code 14 skips the next code whole; the position stack is the
-// glyph's own.
+// The code 7 of big fonts, beside the one walk (Interpreter.cpp): a
+// subshape drawn inline, in the caller's pen, scale and stack, or in an
+// extended font the primitive 7,0,number,x,y,w,h drawn into a box.
 #include <algorithm>
 
-#include "CodeTable.h"
 #include "Errors.h"
 #include "FloatChecks.h"
 #include "Font.h"
@@ -14,47 +10,6 @@
 #include "SubshapeDepth.h"
 
 namespace shxfont {
-
-void TShxShape::WalkBigFont(TCanvas* ACanvas) {
-    const uint8_t* b = FGlyph.data();
-    const int size = static_cast<int>(std::min<size_t>(FGlyph.size(), 0xFFFF));
-    const bool extended = FFont->IsExtended();
-    // Every byte of the record may be an argument: no end code need follow.
-    FGlyphHighIndex = static_cast<uint16_t>(size);
-    FVert = false;
-    // Measuring takes the common codes in registers, unstretched.
-    const bool measure = !ACanvas && FStretchX == 1 && FStretchY == 1;
-    int i = 0;
-    while (i < size) {
-        if (measure && (i = MeasureBigFontCodes(i, size)) >= size) return;
-        const uint8_t code = b[i];
-        if (code == scEnd) return;
-        const int length = BigFontCodeLength(b, i, size, extended);
-        if (length == 0) return;  // the record ends inside the code
-        if (code == scVerticalOnly) {
-            // The next code is for vertical text; text runs horizontally,
-            // so it is skipped whole, whatever it is, in every font.
-            if (++i == size || b[i] == scEnd) return;
-            const int next = BigFontCodeLength(b, i, size, extended);
-            if (next == 0) return;
-            i += next;
-            continue;
-        }
-        if (code == scSubshape) {
-            DrawBigFontSubshape(ACanvas, b + i + 1, length);
-            i += length;
-            continue;
-        }
-        // A pop with none of the glyph's own positions left does nothing.
-        if (code == scPopPosition && PositionStack().Count() <= FFont->FStackBase) {
-            ++i;
-            continue;
-        }
-        uint16_t cursor = static_cast<uint16_t>(i);
-        ExecuteCode(ACanvas, cursor);
-        i = cursor;
-    }
-}
 
 void TShxShape::DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int ALength) {
     TShxFont& font = *FFont;
@@ -91,10 +46,7 @@ void TShxShape::DrawPrimitive(TCanvas* ACanvas, TShxShape& APrimitive, const uin
     APrimitive.FStretchX = fp::Store(static_cast<long double>(FStretchX) * ABox[2] / cellWidth);
     APrimitive.FStretchY = fp::Store(static_cast<long double>(FStretchY) * ABox[3] / cellHeight);
     APrimitive.WalkBigFont(ACanvas);
-    FXmin = APrimitive.FXmin;
-    FXmax = APrimitive.FXmax;
-    FYmin = APrimitive.FYmin;
-    FYmax = APrimitive.FYmax;
+    FBounds = APrimitive.FBounds;
     MovePenUp(ACanvas, x, y);
     FPenDown = penDown;
 }
@@ -107,10 +59,7 @@ void TShxShape::ShareState(const TShxShape& AFrom) {
     FGlyphScale = AFrom.FGlyphScale;
     FStretchX = AFrom.FStretchX;
     FStretchY = AFrom.FStretchY;
-    FXmin = AFrom.FXmin;
-    FXmax = AFrom.FXmax;
-    FYmin = AFrom.FYmin;
-    FYmax = AFrom.FYmax;
+    FBounds = AFrom.FBounds;
 }
 
 }  // namespace shxfont

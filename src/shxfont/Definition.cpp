@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#include "CodeTable.h"
-#include "Errors.h"
+#include "CodeGrammar.h"
 #include "Font.h"
-#include "Messages.h"
 #include "Text.h"
 
 namespace shxfont {
@@ -64,38 +62,6 @@ private:
 // The longest token, code 11 with five arguments, takes 27 characters.
 constexpr size_t kLongestToken = 32;
 
-[[noreturn]] void RaiseUnexpectedCode(const uint8_t* AGlyph, int APosition, int AHigh) {
-    RaiseError(msg::UnexpectedSpecialCode, APosition, AGlyph[APosition], AHigh);
-}
-
-// Code 9: the pairs after the code byte at AIndex, the (0, 0) pair
-// included. Returns the index of that pair's second byte. Every pair must
-// end before the last byte, which belongs to the end code.
-template <typename TOnPair>
-int WalkPairs(const uint8_t* AGlyph, int AIndex, int AHigh, TOnPair AOnPair) {
-    for (int q = AIndex + 2;; q += 2) {
-        if (q >= AHigh) RaiseUnexpectedCode(AGlyph, q - 2, AHigh);
-        AOnPair(AGlyph[q - 1], AGlyph[q]);
-        if (AGlyph[q - 1] == 0 && AGlyph[q] == 0) return q;
-    }
-}
-
-// Code 13: the entries after the code byte at AIndex, then the (0, 0) end
-// pair. Returns the index of the end pair's second byte. An entry may reach
-// the last byte; the end pair is tested like an entry, so it needs one
-// byte after it.
-template <typename TOnEntry, typename TOnEnd>
-int WalkBulges(const uint8_t* AGlyph, int AIndex, int AHigh, TOnEntry AOnEntry, TOnEnd AOnEnd) {
-    for (int q = AIndex + 3;; q += 3) {
-        if (q > AHigh) RaiseUnexpectedCode(AGlyph, q - 3, AHigh);
-        if (AGlyph[q - 2] == 0 && AGlyph[q - 1] == 0) {
-            AOnEnd();
-            return q - 1;
-        }
-        AOnEntry(AGlyph[q - 2], AGlyph[q - 1], AGlyph[q]);
-    }
-}
-
 void AppendName(std::u16string& AOut, const std::u16string& AName) { AOut += AName; }
 void AppendName(std::string& AOut, const std::u16string& AName) { AOut += EncodeAnsi(AName); }
 
@@ -108,9 +74,9 @@ class TDefinitionWriter {
     static constexpr size_t kBlockSize = 4096;
 
 public:
-    TDefinitionWriter(TString& AOut, const uint8_t* AGlyph, int AHigh, unsigned ABudget, bool AUniFont,
+    TDefinitionWriter(TString& AOut, const uint8_t* AGlyph, int AHigh, unsigned ABudget, TCodeGrammar AGrammar,
                       const TShxFont* ABigFont = nullptr)
-        : FOut(AOut), FGlyph(AGlyph), FHigh(AHigh), FBudget(ABudget), FUniFont(AUniFont), FBigFont(ABigFont) {}
+        : FOut(AOut), FGlyph(AGlyph), FHigh(AHigh), FBudget(ABudget), FGrammar(AGrammar), FBigFont(ABigFont) {}
 
     void WriteCodes() {
         for (int i = 0; i <= FHigh; ++i) {
@@ -141,16 +107,16 @@ private:
         }
     }
 
-    // AEnd: the first position an argument may not reach (the last byte,
-    // which belongs to the end code, or in a big font the record's end).
+    // AEnd: in a big font the record's end, which an argument may not
+    // pass; the code's length is known to fit then.
     int WriteFixed(int AIndex, uint8_t ACode, int AEnd = -1) {
-        const int args = CodeArgBytes(ACode, FUniFont);
-        if (args > 0 && AIndex + args >= (AEnd < 0 ? FHigh : AEnd)) RaiseUnexpectedCode(FGlyph, AIndex, FHigh);
+        const int args =
+            AEnd < 0 ? FGrammar.CheckedArgBytes(FGlyph, AIndex, FHigh) : FGrammar.ArgBytes(FGlyph, AIndex);
         const uint8_t* arg = FGlyph + AIndex + 1;
         auto& token = Token();
         token.Dec(ACode).Text(",");
-        if (ACode == scSubshape && FUniFont) {
-            token.Text("0").Hex(arg[0] * 256u + arg[1], 4).Text(",");
+        if (ACode == scSubshape && FGrammar.WideSubshape()) {
+            token.Text("0").Hex(FGrammar.SubshapeNumber(FGlyph, AIndex), 4).Text(",");
         } else if (args > 0) {
             // 3, 4 and 7 write their byte bare; 8, 10, 11 and 12 a group.
             const bool group = ACode == scDisplacement || ACode >= scOctantArc;
@@ -203,21 +169,29 @@ private:
         return FHigh;
     }
 
-    // Code 9 counts its code byte and tests the budget after each pair.
+    // Code 9 counts its code byte and tests the budget after each pair,
+    // the ending one too.
     int WritePairs(int AIndex, int AEnd = -1) {
         Token().Text("9,");
         FCount += 1;
-        return WalkPairs(FGlyph, AIndex, AEnd < 0 ? FHigh : AEnd, [this](uint8_t ADx, uint8_t ADy) {
-            Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text("),");
-            Count(2);
-        });
+        const int next = WalkPairs(
+            FGlyph, AIndex, AEnd < 0 ? FHigh : AEnd,
+            [this](uint8_t ADx, uint8_t ADy) {
+                Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text("),");
+                Count(2);
+            },
+            [this] {
+                Token().Text("(0,0),");
+                Count(2);
+            });
+        return next - 1;
     }
 
     // Code 13 does not count its code byte, tests the budget before an
     // entry's 3 is added and does not count the end pair.
     int WriteBulges(int AIndex, int AEnd = -1) {
         Token().Text("13,");
-        return WalkBulges(
+        const int next = WalkBulges(
             FGlyph, AIndex, AEnd < 0 ? FHigh : AEnd,
             [this](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
                 Token().Text("(").Signed(ADx).Text(",").Signed(ADy).Text(",").Signed(ABulge).Text("),");
@@ -225,6 +199,7 @@ private:
                 FCount += 3;
             },
             [this] { Token().Text("(0,0),"); });
+        return next - 1;
     }
 
     // Tokens gather in a block that goes to the text in one append: most
@@ -252,7 +227,7 @@ private:
     const uint8_t* FGlyph;
     int FHigh;
     unsigned FBudget;
-    bool FUniFont;
+    TCodeGrammar FGrammar;
     const TShxFont* FBigFont;
     unsigned FCount = 0;  // code bytes on the current line
 };
@@ -277,9 +252,9 @@ void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t
     // A record that holds only its name has no code bytes: the head line
     // is all there is to write.
     if (AShape.GlyphLength() == 0) return;
-    const bool uniFont = AShape.Font() && AShape.Font()->FontKind() == fkUniFont;
     const unsigned budget = std::clamp<unsigned>(AMaxStrLen, 8, 128);
-    TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, uniFont, bigFont).WriteCodes();
+    TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, TCodeGrammar(AShape.Font()), bigFont)
+        .WriteCodes();
 }
 
 }  // namespace
@@ -314,7 +289,7 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
     FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
     const uint8_t* glyph = GlyphData();
     const int high = FGlyphHighIndex;
-    const bool uniFont = FFont && FFont->FontKind() == fkUniFont;
+    const TCodeGrammar grammar(FFont);
     const bool bigFont = FFont && FFont->FontKind() == fkBigFont;
     // Fixed-length codes skip their arguments unchecked: the loop condition
     // alone keeps the scan inside the bytes.
@@ -326,13 +301,13 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
         }
         (*ACodes)[code] = true;
         if (code == scDisplacements)
-            i = WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {});
+            i = shxfont::WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {}, [] {}) - 1;
         else if (code == scBulgeArcs)
-            i = shxfont::WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {});
+            i = shxfont::WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {}) - 1;
         else if (bigFont && code == scSubshape && i < high)
             i += glyph[i + 1] != 0 ? 1 : FFont->IsExtended() ? 7 : 3;
         else
-            i += CodeArgBytes(code, uniFont);
+            i += grammar.ArgBytes(glyph, i);
     }
 }
 

@@ -36,13 +36,6 @@ void TShxShape::SetNumber(uint16_t AValue) {
     if (FFont) FFont->InvalidateOrder();
 }
 
-void TShxShape::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
-    AXmin = FXmin;
-    AXmax = FXmax;
-    AYmin = FYmin;
-    AYmax = FYmax;
-}
-
 // ---- TShxFont ----
 
 TShxFont::TShxFont() {
@@ -142,41 +135,17 @@ void TShxFont::CheckOrder() const {
 
 void TShxFont::SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t AModes, uint8_t AUniEncoding,
                          uint8_t AUniType) {
-    FIsFont = AIsFont;
-    FAbove = AAbove;
-    FBelow = ABelow;
-    FModes = AModes;
-    FUniEncoding = AUniEncoding;
-    FUniType = AUniType;
+    SetHeader(AIsFont, THeaderValues{AAbove, ABelow, AModes, AUniEncoding, AUniType});
 }
 
 void TShxFont::SetMaxStrLen(uint8_t AValue) { FMaxStrLen = std::clamp<uint8_t>(AValue, 8, 128); }
 
 void TShxFont::SetArcSmoothness(int32_t AValue) { FArcSmoothness = std::clamp<int32_t>(AValue, 8, 20000); }
 
-void TShxFont::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
-    AXmin = FXmin;
-    AXmax = FXmax;
-    AYmin = FYmin;
-    AYmax = FYmax;
-}
-
 void TShxFont::ResetFontInfo() {
-    FIsFont = false;
-    FAbove = 10;
-    FBelow = 3;
-    FModes = 0;
-    FUniEncoding = 2;
-    FUniType = 0;
+    SetHeader(false, THeaderValues{});
     FFontName.clear();
     FFontFileName.clear();
-}
-
-void TShxFont::ExtendBounds(double AX, double AY) {
-    if (AX < FXmin) FXmin = AX;
-    if (AX > FXmax) FXmax = AX;
-    if (AY < FYmin) FYmin = AY;
-    if (AY > FYmax) FYmax = AY;
 }
 
 // ---- unit-level routines ----

@@ -23,6 +23,44 @@ enum TShxFontKind : uint8_t {
 // The largest finite double: the empty state of every bounds box.
 inline constexpr double kMaxDouble = 1.7976931348623157e308;
 
+// A bounds box: the least and the greatest X and Y of the points it took
+// in. It starts at 0 everywhere; cleared, it is empty, and its first point
+// is all of it.
+struct TBox {
+    double Xmin = 0;
+    double Xmax = 0;
+    double Ymin = 0;
+    double Ymax = 0;
+
+    void Clear() {
+        Xmin = Ymin = kMaxDouble;
+        Xmax = Ymax = -kMaxDouble;
+    }
+    // Inline: the interpreter calls it for every point it plots. Written
+    // to become minimum and maximum instructions, not branches.
+    void Extend(double AX, double AY) {
+        Xmin = AX < Xmin ? AX : Xmin;
+        Xmax = AX > Xmax ? AX : Xmax;
+        Ymin = AY < Ymin ? AY : Ymin;
+        Ymax = AY > Ymax ? AY : Ymax;
+    }
+    void Get(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+        AXmin = Xmin;
+        AXmax = Xmax;
+        AYmin = Ymin;
+        AYmax = Ymax;
+    }
+};
+
+// The values of a font's header shape; a font without one has these.
+struct THeaderValues {
+    uint8_t Above = 10;
+    uint8_t Below = 3;
+    uint8_t Modes = 0;
+    uint8_t UniEncoding = 2;  // Unicode fonts only
+    uint8_t UniType = 0;      // Unicode fonts only
+};
+
 // One saved pen position. Nothing changes it after it is created.
 class TPosition {
 public:
@@ -95,7 +133,9 @@ public:
     // Code bytes viewed in a block that the shape keeps alive.
     void SetGlyphView(TGlyphBytes AView) { FGlyph = std::move(AView); }
 
-    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+        FBounds.Get(AXmin, AXmax, AYmin, AYmax);
+    }
 
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
     // Draws the shape from (AX, AY) at the starting scale AScale; on return
@@ -116,44 +156,35 @@ public:
 private:
     friend class TShxFont;
 
-    // Inline: the interpreter calls it for every point it plots.
-    void ExtendBounds(double AX, double AY) {
-        if (AX < FXmin) FXmin = AX;
-        if (AX > FXmax) FXmax = AX;
-        if (AY < FYmin) FYmin = AY;
-        if (AY > FYmax) FYmax = AY;
-    }
-
     // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
-    void ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex);
+    // The one walk over the code bytes, from the first to the last but
+    // one; returns the position where it stopped. It moves through a pen:
+    // TCanvasPen keeps the position and the bounds in the shape's fields
+    // and plots every point on the canvas, TMeasuringPen keeps them in
+    // registers while it measures. Either hands them to the shape's fields
+    // for the codes that act on those.
+    class TCanvasPen;
+    class TMeasuringPen;
+    template <typename TPen>
+    int WalkCodes(TCanvas* ACanvas);
+    // Codes 3 to 6 and 10 to 12 at AIndex, acting on the shape's fields.
+    void ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex);
     void PlotPoint(TCanvas* ACanvas);
     void SpendWork(int64_t AAmount);
-    void DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection);
     // Moves the pen to the point and plots it.
     void MovePen(TCanvas* ACanvas, double AX, double AY);
-    // Moves the pen by (ADx, ADy) times the scale, the sums taken in
-    // extended precision and stored as doubles (the overflow error when
-    // they do not fit), and plots it.
-    void Displace(TCanvas* ACanvas, double ADx, double ADy);
     // Moves to the point with the pen up, then restores the pen state.
     void MovePenUp(TCanvas* ACanvas, double AX, double AY);
-    // After a code 14 the next code acts in vertical text only: it is
-    // skipped, and that clears the flag.
-    bool SkipVerticalOnly() {
-        const bool skip = FVert;
-        FVert = false;
-        return skip;
-    }
-    void WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex);  // code 9
-    class TMeasuredPen;
-    void MeasureCodes(uint16_t& ACursor);  // the common codes without a canvas
-    int MeasureBigFontCodes(int AIndex, int ASize);
-    void WalkBulges(TCanvas* ACanvas, uint16_t& AIndex);         // code 13
+    void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);  // code 7
+    void CheckEnd(int ACursor) const;
     class TArcAnchor;
-    // ---- big fonts (BigFontWalk.cpp) ----
-    // Walks the code bytes up to the first end code or the record's end.
+    // ---- big fonts (BigFontWalk.cpp, the walk in Interpreter.cpp) ----
+    // Walks the code bytes up to the first end code or the record's end,
+    // by a big font's rules, on the canvas or measuring.
     void WalkBigFont(TCanvas* ACanvas);
-    // Code 7: ANumber is the code's bytes after the 7, ALength the code's
+    template <typename TPen>
+    void WalkBigFontCodes(TCanvas* ACanvas);
+    // Code 7: AArgs is the code's bytes after the 7, ALength the code's
     // length (2, 4, or 8 for a primitive of an extended font).
     void DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int ALength);
     void DrawPrimitive(TCanvas* ACanvas, TShxShape& APrimitive, const uint8_t* ABox);
@@ -163,9 +194,6 @@ private:
     // Takes over the pen, scale, stretch and bounds of the shape whose
     // walk goes on in this one, or back from it.
     void ShareState(const TShxShape& AFrom);
-    void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);       // code 7
-    void CheckEnd(uint16_t ACursor) const;
-    [[noreturn]] void RaiseUnexpectedCode(int APosition) const;
     void DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                  double AStartAngle, double ASweepAngle);
     void DrawOctantArc(TCanvas* ACanvas, uint8_t ARadius, uint8_t AOctantSpec);
@@ -187,11 +215,7 @@ private:
     double FGlyphScale = 0;
     double FX = 0;
     double FY = 0;
-    double FXmin = 0;
-    double FXmax = 0;
-    double FYmin = 0;
-    double FYmax = 0;
-    bool FVert = false;
+    TBox FBounds;
     uint16_t FGlyphHighIndex = 0;
     // A big font's primitive draws into its box stretched by these; they
     // are 1 everywhere else. An arc drawn stretched maps its points from
@@ -201,8 +225,6 @@ private:
     bool FArcStretched = false;
     double FArcX = 0;
     double FArcY = 0;
-
-protected:
     TGlyphBytes FGlyph;
 };
 
@@ -231,11 +253,12 @@ public:
     const std::u16string& FontName() const { return FFontName; }
     TShxFontKind FontKind() const { return FFontKind; }
     bool IsFont() const { return FIsFont; }
-    uint8_t Above() const { return FAbove; }
-    uint8_t Below() const { return FBelow; }
-    uint8_t Modes() const { return FModes; }
-    uint8_t UniEncoding() const { return FUniEncoding; }
-    uint8_t UniType() const { return FUniType; }
+    uint8_t Above() const { return FHeader.Above; }
+    uint8_t Below() const { return FHeader.Below; }
+    uint8_t Modes() const { return FHeader.Modes; }
+    uint8_t UniEncoding() const { return FHeader.UniEncoding; }
+    uint8_t UniType() const { return FHeader.UniType; }
+    const THeaderValues& HeaderValues() const { return FHeader; }
 
     // Header writers for code that builds a font itself (the .shp reader,
     // tests). The reader sets these only on success.
@@ -244,6 +267,10 @@ public:
     void SetFontFileName(std::string AValue) { FFontFileName = std::move(AValue); }
     void SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t AModes, uint8_t AUniEncoding,
                    uint8_t AUniType);
+    void SetHeader(bool AIsFont, const THeaderValues& AValues) {
+        FIsFont = AIsFont;
+        FHeader = AValues;
+    }
 
     // ---- settings ----
     uint8_t MaxStrLen() const { return FMaxStrLen; }
@@ -254,7 +281,9 @@ public:
     void SetArcSmoothness(int32_t AValue);  // clamps to 8..20000
     double Scale() const { return FScale; }
 
-    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+        FBounds.Get(AXmin, AXmax, AYmin, AYmax);
+    }
 
     // ---- reader (Reader.cpp) ----
     // Loads a .shx file. Raises EShxError on every failure, after which the
@@ -364,7 +393,6 @@ private:
     void AppendBigFontHeader(std::string& AOut) const;
     bool Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions);
     bool LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::string& AFileName);
-    void ExtendBounds(double AX, double AY);
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
     void InvalidateOrder() { FOrderKnown = false; }
@@ -374,7 +402,7 @@ private:
     void UpdateScale();
     // UpdateScale for a text height other than the font's own.
     void UpdateScale(double ATextHeight);
-    void ResetBounds();
+    void ResetBounds() { FBounds.Clear(); }
     // The shape number a primary font draws a big font's text code by; 0
     // for none.
     uint32_t PrimaryNumber(const TTextCode& ACode, const std::string& ACodePage) const;
@@ -382,18 +410,17 @@ private:
                        const TMapInfo& AMapInfo);
     // Above as the drawing uses it: a font whose Above is 0 draws as if it
     // were 1, so the scale stays finite.
-    int DrawingAbove() const { return FAbove ? FAbove : 1; }
+    int DrawingAbove() const { return FHeader.Above ? FHeader.Above : 1; }
+    // ---- work limits (Interpreter.cpp) ----
+    // Gives the drawing that starts its own limit of work.
+    void StartDrawingWork();
 
     std::vector<std::unique_ptr<TShxShape>> FShapes;
     std::string FFontFileName;
     std::u16string FFontName;
     TShxFontKind FFontKind = fkUnknown;
     bool FIsFont = false;
-    uint8_t FAbove = 10;
-    uint8_t FBelow = 3;
-    uint8_t FModes = 0;
-    uint8_t FUniEncoding = 2;
-    uint8_t FUniType = 0;
+    THeaderValues FHeader;
     std::vector<TEscapeRange> FEscapeRanges;
     bool FExtended = false;
     uint8_t FCharHeight = 0;
@@ -405,10 +432,7 @@ private:
     TCanvas* FCanvas = nullptr;
     double FTextHeight = 50.0;
     double FScale = 1.0;
-    double FXmin = 0;
-    double FXmax = 0;
-    double FYmin = 0;
-    double FYmax = 0;
+    TBox FBounds;
     int32_t FArcSmoothness = 8;
     // Drawing state: subshape levels entered below the shape drawn, and
     // the X at which the character or text drawing in progress started.
@@ -430,7 +454,6 @@ private:
     // characters.
     int64_t FWorkLeft = 0;
     uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
-    void StartDrawingWork();
     // What the whole-font pass in progress may still do, and its allowance
     // (0 without a pass, when nothing limits it).
     int64_t FFontWorkLeft = INT64_MAX;

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "CodeTable.h"
+#include "CodeGrammar.h"
 #include "Errors.h"
 #include "FloatChecks.h"
 #include "Font.h"
@@ -63,6 +63,57 @@ int32_t ToPixel(double AValue) {
     return static_cast<int32_t>(std::lrint(AValue));
 }
 
+struct TPoint {
+    double X, Y;
+};
+
+// The moves of a pen at one scale: the pen at (AX, AY) moved by (ADx, ADy)
+// times the scale, the products and sums in extended precision, stored as
+// doubles (the overflow error when they do not fit).
+//
+// The steps are small multiples of 0.5 (at most 7 significant bits). When
+// the scale's significand ends in 7 zero bits, their products with it are
+// exact in doubles; when the double sums are exact as well (the TwoSum
+// error is 0), the extended sums rounded to doubles are the very same
+// values, and the slower extended arithmetic is not needed.
+//
+// A big font's moves are sums of doubles instead: no rule of the other
+// kinds asks for extended sums there, and a scale such as 9/102 would make
+// every move of every glyph take the slow extended unit. Its primitives
+// stretch the steps per axis.
+class TStepper {
+public:
+    explicit TStepper(double AScale) : FScale(AScale), FShort(ShortSignificand(AScale)) {}
+    TStepper(double AScale, double AStretchX, double AStretchY)
+        : FScale(AScale), FShort(false), FBigFont(true), FStretchX(AStretchX), FStretchY(AStretchY) {}
+
+    TPoint Next(double AX, double AY, double ADx, double ADy) const {
+        if (FBigFont) {
+            const double px = ADx * FStretchX * FScale, py = ADy * FStretchY * FScale;
+            return {fp::Store(AX + px), fp::Store(AY + py)};
+        }
+        if (FShort) {
+            const double px = ADx * FScale, py = ADy * FScale;
+            const double x = AX + px, y = AY + py;
+            if (x - AX == px && x - (x - AX) == AX && y - AY == py && y - (y - AY) == AY) return {x, y};
+        }
+        const double x = fp::Store(AX + static_cast<long double>(ADx) * FScale);
+        const double y = fp::Store(AY + static_cast<long double>(ADy) * FScale);
+        return {x, y};
+    }
+
+private:
+    double FScale;
+    bool FShort;
+    bool FBigFont = false;
+    double FStretchX = 1, FStretchY = 1;
+};
+
+// The stepper of the shape's scale, by its font's rules.
+TStepper StepperOf(double AScale, bool ABigFont, double AStretchX, double AStretchY) {
+    return ABigFont ? TStepper(AScale, AStretchX, AStretchY) : TStepper(AScale);
+}
+
 }  // namespace
 
 // A big-font glyph's positions: what it pushes lies above the base, its
@@ -84,10 +135,33 @@ private:
     const int FSavedBase;
 };
 
+// An arc of a stretched primitive: its points, computed as if unstretched,
+// are stretched away from the arc's start.
+class TShxShape::TArcAnchor {
+public:
+    explicit TArcAnchor(TShxShape& AShape) : FShape(AShape) {
+        if (AShape.FStretchX == 1 && AShape.FStretchY == 1) return;
+        AShape.FArcStretched = true;
+        AShape.FArcX = AShape.FX;
+        AShape.FArcY = AShape.FY;
+    }
+    ~TArcAnchor() { FShape.FArcStretched = false; }
+    TArcAnchor(const TArcAnchor&) = delete;
+    TArcAnchor& operator=(const TArcAnchor&) = delete;
+
+    static void Stretch(const TShxShape& AShape, double& AX, double& AY) {
+        AX = fp::Store(AShape.FArcX + static_cast<long double>(AX - AShape.FArcX) * AShape.FStretchX);
+        AY = fp::Store(AShape.FArcY + static_cast<long double>(AY - AShape.FArcY) * AShape.FStretchY);
+    }
+
+private:
+    TShxShape& FShape;
+};
+
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
 inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
-    ExtendBounds(FX, FY);
+    FBounds.Extend(FX, FY);
     if (!ACanvas) return;
     if (ACanvas->TakesExactPoints()) return ACanvas->PlotExact(FX, FY, FPenDown);
     const int32_t px = ToPixel(FX);
@@ -101,131 +175,71 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
     }
 }
 
-// A shape's pen and bounds copied into locals while measuring; written
-// back when the walk hands over or fails.
-class TShxShape::TMeasuredPen {
+// The pen of a drawing on a canvas: the position and the bounds are the
+// shape's fields, and every point is plotted.
+class TShxShape::TCanvasPen {
 public:
-    // ABigFont: the walk stops at an end code and at code 14, which a big
-    // font reads its own way, and moves the shortcut cannot prove exact
-    // take the extended sums here instead of leaving them to the general
-    // path (the same sums it would take).
-    explicit TMeasuredPen(TShxShape& AShape, bool ABigFont = false)
-        : FShape(AShape), FBigFont(ABigFont), FShortScale(!ABigFont || ShortSignificand(AShape.FGlyphScale)),
-          FScale(AShape.FGlyphScale), FX(AShape.FX), FY(AShape.FY), FXmin(AShape.FXmin),
-          FXmax(AShape.FXmax), FYmin(AShape.FYmin), FYmax(AShape.FYmax) {}
-    ~TMeasuredPen() { Keep(); }
-    TMeasuredPen(const TMeasuredPen&) = delete;
-    TMeasuredPen& operator=(const TMeasuredPen&) = delete;
+    TCanvasPen(TShxShape& AShape, TCanvas* ACanvas) : FShape(AShape), FCanvas(ACanvas) { Load(); }
 
-    // Walks from AIndex and returns the position of the first code it
-    // leaves to the general path, or the last byte's position.
-    int Walk(const uint8_t* ABytes, int AIndex, int AHigh) {
-        int i = AIndex;
-        while (i < AHigh) {
-            const uint8_t code = ABytes[i];
-            if (code >= scFirstVector) {  // vector
-                if (!FShape.SkipVerticalOnly()) {
-                    const double* step = kDirections[code & 15];
-                    const double length = code >> 4;
-                    if (!Move(length * step[0], length * step[1])) return i;
-                }
-                ++i;
-                continue;
-            }
-            switch (code) {
-                case scEnd:
-                    if (FBigFont) return i;
-                    ++i;
-                    break;
-                case scPenDown: FShape.FPenDown = true; ++i; break;
-                case scPenUp: FShape.FPenDown = false; ++i; break;
-                case scVerticalOnly:
-                    if (FBigFont) return i;
-                    FShape.FVert = true;
-                    ++i;
-                    break;
-                case scDisplacement:  // 8, dx, dy
-                    if (i + 2 >= AHigh || (!FShape.FVert && !Move(Signed(ABytes[i + 1]), Signed(ABytes[i + 2]))))
-                        return i;
-                    FShape.FVert = false;
-                    i += 3;
-                    break;
-                case scDisplacements:  // 9, (dx, dy)... (0, 0)
-                    if (FShape.FVert) return i;
-                    if (!WalkPairs(ABytes, i, AHigh)) return i;
-                    break;
-                default: return i;
-            }
-        }
-        return i;
+    TCanvas* Canvas() const { return FCanvas; }
+    void MoveBy(double ADx, double ADy) {
+        const TPoint to = FStepper.Next(FShape.FX, FShape.FY, ADx, ADy);
+        FShape.MovePen(FCanvas, to.X, to.Y);
+    }
+    // The shape's fields are the pen: there is nothing to hand over, only
+    // the scale to take back.
+    void Store() {}
+    void Load() {
+        FStepper = StepperOf(FShape.FGlyphScale, FShape.FFont->FontKind() == fkBigFont, FShape.FStretchX,
+                             FShape.FStretchY);
     }
 
 private:
-    // One move by the exact double sum, or false when the shortcut cannot
-    // prove the sums exact (nothing has moved then).
-    bool Move(double ADx, double ADy) {
-        const double px = ADx * FScale, py = ADy * FScale;
-        double x = FX + px, y = FY + py;
-        if (!(FShortScale && x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY)) {
-            if (!FBigFont) return false;
-            // Both sums are taken before either is stored, so that the
-            // two chains of moves run side by side.
-            const long double ex = FX + static_cast<long double>(ADx) * FScale;
-            const long double ey = FY + static_cast<long double>(ADy) * FScale;
-            x = static_cast<double>(ex);
-            y = static_cast<double>(ey);
-            if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] {
-                x = fp::Store(ex);
-                y = fp::Store(ey);
-            }
-        }
-        FX = x;
-        FY = y;
-        FXmin = x < FXmin ? x : FXmin;
-        FXmax = x > FXmax ? x : FXmax;
-        FYmin = y < FYmin ? y : FYmin;
-        FYmax = y > FYmax ? y : FYmax;
-        return true;
-    }
+    TShxShape& FShape;
+    TCanvas* const FCanvas;
+    TStepper FStepper{0};
+};
 
-    // Code 9 at AIndex: true with AIndex past its ending pair; false, with
-    // AIndex and the pen where they were, when the general path must walk
-    // it (a pair at the last byte, a sum the shortcut cannot prove).
-    bool WalkPairs(const uint8_t* ABytes, int& AIndex, int AHigh) {
-        const TState saved = Snapshot();
-        for (int j = AIndex + 2;; j += 2) {
-            if (j >= AHigh) return Restore(saved);
-            if (ABytes[j - 1] == 0 && ABytes[j] == 0) {
-                AIndex = j + 1;
-                return true;
-            }
-            if (!Move(Signed(ABytes[j - 1]), Signed(ABytes[j]))) return Restore(saved);
-        }
+// The pen of a measurement: the position and the bounds in locals, handed
+// to the shape's fields for the codes that act on those, and written back
+// when the walk ends or fails.
+class TShxShape::TMeasuringPen {
+public:
+    TMeasuringPen(TShxShape& AShape, TCanvas* /*ACanvas*/) : FShape(AShape) { Load(); }
+    ~TMeasuringPen() {
+        if (!FInShape) Store();
     }
+    TMeasuringPen(const TMeasuringPen&) = delete;
+    TMeasuringPen& operator=(const TMeasuringPen&) = delete;
 
-    struct TState {
-        double X, Y, Xmin, Xmax, Ymin, Ymax;
-    };
-    TState Snapshot() const { return {FX, FY, FXmin, FXmax, FYmin, FYmax}; }
-    bool Restore(const TState& AState) {
-        FX = AState.X, FY = AState.Y, FXmin = AState.Xmin, FXmax = AState.Xmax, FYmin = AState.Ymin,
-        FYmax = AState.Ymax;
-        return false;
+    TCanvas* Canvas() const { return nullptr; }
+    void MoveBy(double ADx, double ADy) {
+        const TPoint to = FStepper.Next(FX, FY, ADx, ADy);
+        FX = to.X;
+        FY = to.Y;
+        FBounds.Extend(FX, FY);
     }
-    void Keep() {
+    void Store() {
         FShape.FX = FX;
         FShape.FY = FY;
-        FShape.FXmin = FXmin;
-        FShape.FXmax = FXmax;
-        FShape.FYmin = FYmin;
-        FShape.FYmax = FYmax;
+        FShape.FBounds = FBounds;
+        FInShape = true;
+    }
+    void Load() {
+        FX = FShape.FX;
+        FY = FShape.FY;
+        FBounds = FShape.FBounds;
+        FStepper = StepperOf(FShape.FGlyphScale, FShape.FFont->FontKind() == fkBigFont, FShape.FStretchX,
+                             FShape.FStretchY);
+        FInShape = false;
     }
 
+private:
     TShxShape& FShape;
-    const bool FBigFont;
-    const bool FShortScale;  // the shapes' walk is entered only with such a scale
-    const double FScale;
-    double FX, FY, FXmin, FXmax, FYmin, FYmax;
+    double FX = 0, FY = 0;
+    TBox FBounds;
+    TStepper FStepper{0};
+    bool FInShape = false;  // the shape's fields hold the pen, not these
 };
 
 // Work is paid ahead: a drawing's walk executes at most one code and plots
@@ -264,10 +278,8 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
         FFont->FWorkShape = FNumber;
     }
     SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
-    FVert = false;
     FGlyphScale = AScale;
-    FXmin = FYmin = kMaxDouble;
-    FXmax = FYmax = -kMaxDouble;
+    FBounds.Clear();
     // The start point is always inside the bounds, and it is the canvas's
     // current position when the first line is drawn.
     FX = AX;
@@ -281,10 +293,7 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
         WalkBigFont(ACanvas);
     } else if (!FGlyph.empty()) {  // no code bytes at all draws like a lone end byte
         FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
-        uint16_t cursor = 0;
-        if (!ACanvas) MeasureCodes(cursor);
-        while (cursor < FGlyphHighIndex) ExecuteCode(ACanvas, cursor);
-        CheckEnd(cursor);
+        CheckEnd(ACanvas ? WalkCodes<TCanvasPen>(ACanvas) : WalkCodes<TMeasuringPen>(nullptr));
     } else {
         FGlyphHighIndex = 0;
     }
@@ -294,113 +303,166 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     AX = FX;
     AY = FY;
     // A flat shape's box reaches from its line up to the font's ascent.
-    if (std::fabs(FYmax - FYmin) <= 1E-16)
-        FYmin = fp::Store(static_cast<long double>(FFont->Above()) * FGlyphScale);
-    FFont->ExtendBounds(FXmin, FYmin);
-    FFont->ExtendBounds(FXmax, FYmax);
-    FFont->GetBounds(FXmin, FXmax, FYmin, FYmax);
+    if (std::fabs(FBounds.Ymax - FBounds.Ymin) <= 1E-16)
+        FBounds.Ymin = fp::Store(static_cast<long double>(FFont->Above()) * FGlyphScale);
+    FFont->FBounds.Extend(FBounds.Xmin, FBounds.Ymin);
+    FFont->FBounds.Extend(FBounds.Xmax, FBounds.Ymax);
+    FBounds = FFont->FBounds;
 }
 
-void TShxShape::CheckEnd(uint16_t ACursor) const {
-    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FGlyph[FGlyphHighIndex] != scEnd))
-        RaiseError(msg::UnexpectedEndOfGlyph, ACursor, FGlyphHighIndex);
-}
-
-void TShxShape::RaiseUnexpectedCode(int APosition) const {
-    RaiseError(msg::UnexpectedSpecialCode, APosition, FGlyph[static_cast<size_t>(APosition)], FGlyphHighIndex);
-}
-
-// An arc of a stretched primitive: its points, computed as if unstretched,
-// are stretched away from the arc's start.
-class TShxShape::TArcAnchor {
-public:
-    explicit TArcAnchor(TShxShape& AShape) : FShape(AShape) {
-        if (AShape.FStretchX == 1 && AShape.FStretchY == 1) return;
-        AShape.FArcStretched = true;
-        AShape.FArcX = AShape.FX;
-        AShape.FArcY = AShape.FY;
-    }
-    ~TArcAnchor() { FShape.FArcStretched = false; }
-    TArcAnchor(const TArcAnchor&) = delete;
-    TArcAnchor& operator=(const TArcAnchor&) = delete;
-
-    static void Stretch(const TShxShape& AShape, double& AX, double& AY) {
-        AX = fp::Store(AShape.FArcX + static_cast<long double>(AX - AShape.FArcX) * AShape.FStretchX);
-        AY = fp::Store(AShape.FArcY + static_cast<long double>(AY - AShape.FArcY) * AShape.FStretchY);
-    }
-
-private:
-    TShxShape& FShape;
-};
-
-void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
-    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
-    FX = AX;
-    FY = AY;
-    PlotPoint(ACanvas);
-}
-
-// The hot path of every font, so it is inline and has a shortcut. The
-// steps (ADx, ADy) are small multiples of 0.5 (at most 7 significant bits).
-// When the scale's significand ends in 7 zero bits, their products with it
-// are exact in doubles; when the double sums are exact as well (the TwoSum
-// error is 0), the extended sums rounded to doubles are the very same
-// values, and the slower extended arithmetic is not needed.
-inline void TShxShape::Displace(TCanvas* ACanvas, double ADx, double ADy) {
-    const double scale = FGlyphScale;
-    if (ShortSignificand(scale)) {
-        const double px = ADx * scale, py = ADy * scale;
-        const double x = FX + px, y = FY + py;
-        if (x - FX == px && x - (x - FX) == FX && y - FY == py && y - (y - FY) == FY) return MovePen(ACanvas, x, y);
-    }
-    const double x = fp::Store(FX + static_cast<long double>(ADx) * scale);
-    const double y = fp::Store(FY + static_cast<long double>(ADy) * scale);
-    MovePen(ACanvas, x, y);
-}
-
-void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
-    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
-    const bool penDown = FPenDown;
-    FPenDown = false;
-    FX = AX;
-    FY = AY;
-    PlotPoint(ACanvas);
-    FPenDown = penDown;
-}
-
-void TShxShape::DrawVector(TCanvas* ACanvas, uint8_t ALength, uint8_t ADirection) {
-    const double* step = kDirections[ADirection & 15];
-    Displace(ACanvas, ALength * step[0] * FStretchX, ALength * step[1] * FStretchY);
-}
-
-void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
+// Every code but the end code lies before the last byte, which must be
+// the end code.
+template <typename TPen>
+int TShxShape::WalkCodes(TCanvas* ACanvas) {
+    TPen pen(*this, ACanvas);
     const uint8_t* b = FGlyph.data();
-    const int i = AIndex;
-    const uint8_t code = b[i];
-    if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
-        AIndex = static_cast<uint16_t>(i + 1);
-        if (!SkipVerticalOnly()) DrawVector(ACanvas, code >> 4, code & 15);
-        return;
+    const int high = FGlyphHighIndex;
+    const TCodeGrammar grammar(FFont);
+    // After a code 14 the next code acts in vertical text only: it is
+    // skipped, and that clears the flag.
+    bool vertical = false;
+    const auto skipped = [&vertical] {
+        const bool skip = vertical;
+        vertical = false;
+        return skip;
+    };
+    int i = 0;
+    // Steps past the code at i and its arguments; returns where it began.
+    const auto takeCode = [&] {
+        const int at = i;
+        i += 1 + grammar.CheckedArgBytes(b, at, high);
+        return at;
+    };
+    while (i < high) {
+        const uint8_t code = b[i];
+        if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
+            ++i;
+            if (skipped()) continue;
+            const double* step = kDirections[code & 15];
+            const double length = code >> 4;
+            pen.MoveBy(length * step[0], length * step[1]);
+            continue;
+        }
+        switch (code) {
+            case scEnd: ++i; continue;  // before the last byte a mere step
+            case scPenDown: FPenDown = true; ++i; continue;
+            case scPenUp: FPenDown = false; ++i; continue;
+            case scVerticalOnly: vertical = true; ++i; continue;
+            case scDisplacement: {  // 8, dx, dy
+                const int at = takeCode();
+                if (!skipped()) pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
+                continue;
+            }
+            case scDisplacements:  // 9, (dx, dy)... (0, 0); a skipped code still walks every pair
+                i = WalkPairs(
+                    b, i, high,
+                    [&](uint8_t ADx, uint8_t ADy) {
+                        if (!vertical) pen.MoveBy(Signed(ADx), Signed(ADy));
+                    },
+                    [&] { vertical = false; });
+                continue;
+            case scBulgeArcs:  // 13, (dx, dy, bulge)... (0, 0); a skipped code still walks every item
+                i = WalkBulges(
+                    b, i, high,
+                    [&](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+                        if (vertical) return;
+                        pen.Store();
+                        DrawBulge(pen.Canvas(), ADx, ADy, ABulge);
+                        pen.Load();
+                    },
+                    [&] { vertical = false; });
+                continue;
+            default: break;
+        }
+        const int at = takeCode();
+        if (skipped()) continue;
+        pen.Store();
+        if (code == scSubshape)  // 7, number (its form by the font's kind)
+            DrawSubshape(pen.Canvas(), grammar.SubshapeNumber(b, at));
+        else
+            ExecuteCode(pen.Canvas(), b, at);
+        pen.Load();
     }
-    if (code == scDisplacements) return WalkDisplacements(ACanvas, AIndex);
-    if (code == scBulgeArcs) return WalkBulges(ACanvas, AIndex);
-    // Every argument byte must come before the last byte, a skipped code's
-    // too.
-    const int args = CodeArgBytes(code, FFont->FontKind() == fkUniFont);
-    if (args > 0 && i + args >= FGlyphHighIndex) RaiseUnexpectedCode(i);
-    AIndex = static_cast<uint16_t>(i + 1 + args);
-    switch (code) {
-        case scEnd: return;  // before the last byte a mere step
-        case scPenDown: FPenDown = true; return;
-        case scPenUp: FPenDown = false; return;
-        case scVerticalOnly: FVert = true; return;
-        default: break;
+    return i;
+}
+
+// A big font's walk: it ends at the first end code or where the record's
+// end cuts a code (arguments may reach the last byte); code 14 skips the
+// next code whole, whatever it is; code 6 takes only the glyph's own
+// positions; code 7 draws inline or a primitive (BigFontWalk.cpp).
+template <typename TPen>
+void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
+    TPen pen(*this, ACanvas);
+    const uint8_t* b = FGlyph.data();
+    const int size = static_cast<int>(std::min<size_t>(FGlyph.size(), 0xFFFF));
+    const bool extended = FFont->IsExtended();
+    FGlyphHighIndex = static_cast<uint16_t>(size);
+    int i = 0;
+    while (i < size) {
+        const uint8_t code = b[i];
+        if (code == scEnd) return;
+        const int length = BigFontCodeLength(b, i, size, extended);
+        if (length == 0) return;  // the record ends inside the code
+        const int at = i;
+        i += length;
+        if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
+            const double* step = kDirections[code & 15];
+            const double steps = code >> 4;
+            pen.MoveBy(steps * step[0], steps * step[1]);
+            continue;
+        }
+        switch (code) {
+            case scPenDown: FPenDown = true; continue;
+            case scPenUp: FPenDown = false; continue;
+            case scVerticalOnly: {  // for vertical text: text runs horizontally, so the next code is skipped
+                if (i == size || b[i] == scEnd) return;
+                const int next = BigFontCodeLength(b, i, size, extended);
+                if (next == 0) return;
+                i += next;
+                continue;
+            }
+            case scDisplacement: pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2])); continue;  // 8, dx, dy
+            case scDisplacements:  // 9, (dx, dy)... (0, 0)
+                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 2) pen.MoveBy(Signed(b[j]), Signed(b[j + 1]));
+                continue;
+            case scBulgeArcs:  // 13, (dx, dy, bulge)... (0, 0)
+                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 3) {
+                    pen.Store();
+                    {
+                        const TArcAnchor anchor(*this);
+                        DrawBulge(pen.Canvas(), b[j], b[j + 1], b[j + 2]);
+                    }
+                    pen.Load();
+                }
+                continue;
+            case scPopPosition:  // none of the glyph's own positions left: nothing
+                if (PositionStack().Count() <= FFont->FStackBase) continue;
+                break;
+            default: break;
+        }
+        pen.Store();
+        if (code == scSubshape) {
+            DrawBigFontSubshape(pen.Canvas(), b + at + 1, length);
+        } else {
+            const TArcAnchor anchor(*this);
+            ExecuteCode(pen.Canvas(), b, at);
+        }
+        pen.Load();
     }
-    if (SkipVerticalOnly()) return;
-    switch (code) {
-        case scDisplacement: Displace(ACanvas, Signed(b[i + 1]) * FStretchX, Signed(b[i + 2]) * FStretchY); return;  // 8, dx, dy
-        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, b[i + 1])); return;  // 3, factor
-        case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * b[i + 1]); return;
+}
+
+void TShxShape::WalkBigFont(TCanvas* ACanvas) {
+    if (ACanvas)
+        WalkBigFontCodes<TCanvasPen>(ACanvas);
+    else
+        WalkBigFontCodes<TMeasuringPen>(nullptr);
+}
+
+void TShxShape::ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex) {
+    const uint8_t* arg = ABytes + AIndex + 1;
+    switch (ABytes[AIndex]) {
+        case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, arg[0])); return;  // 3, factor
+        case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * arg[0]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
             if (PositionStack().Count() >= kMaxSavedPositions) {
                 PositionStack().Clear();  // later drawings start as after start-up
@@ -414,87 +476,35 @@ void TShxShape::ExecuteCode(TCanvas* ACanvas, uint16_t& AIndex) {
                 MovePenUp(ACanvas, top.X(), top.Y());
             }
             return;
-        case scSubshape:  // 7, number; in a Unicode font high byte, low byte
-            DrawSubshape(ACanvas, args == 2 ? static_cast<uint16_t>(b[i + 1] << 8 | b[i + 2]) : b[i + 1]);
+        case scOctantArc: DrawOctantArc(ACanvas, arg[0], arg[1]); return;  // 10, radius, octant byte
+        case scFractionalArc:  // 11, start offset, end offset, radius high, radius low, octant byte
+            DrawFractionalArc(ACanvas, arg[0], arg[1], arg[2], arg[3], arg[4]);
             return;
-        case scOctantArc: {  // 10, radius, octant byte
-            const TArcAnchor anchor(*this);
-            DrawOctantArc(ACanvas, b[i + 1], b[i + 2]);
-            return;
-        }
-        case scFractionalArc: {  // 11, start offset, end offset, radius high, radius low, octant byte
-            const TArcAnchor anchor(*this);
-            DrawFractionalArc(ACanvas, b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5]);
-            return;
-        }
-        case scBulgeArc: {  // 12, dx, dy, bulge
-            const TArcAnchor anchor(*this);
-            DrawBulge(ACanvas, b[i + 1], b[i + 2], b[i + 3]);
-            return;
-        }
+        case scBulgeArc: DrawBulge(ACanvas, arg[0], arg[1], arg[2]); return;  // 12, dx, dy, bulge
         default: return;
     }
 }
 
-// Code 9: (dx, dy) pairs up to a (0, 0) pair, each pair before the last
-// byte. A skipped code still walks every pair; the flag clears at the end.
-void TShxShape::WalkDisplacements(TCanvas* ACanvas, uint16_t& AIndex) {
-    const uint8_t* b = FGlyph.data();
-    const bool skip = FVert;
-    for (int j = AIndex + 2;; j += 2) {
-        if (j >= FGlyphHighIndex) RaiseUnexpectedCode(j - 2);
-        if (b[j - 1] == 0 && b[j] == 0) {
-            AIndex = static_cast<uint16_t>(j + 1);
-            FVert = false;
-            return;
-        }
-        if (!skip) Displace(ACanvas, Signed(b[j - 1]) * FStretchX, Signed(b[j]) * FStretchY);
-    }
+void TShxShape::CheckEnd(int ACursor) const {
+    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FGlyph[FGlyphHighIndex] != scEnd))
+        RaiseError(msg::UnexpectedEndOfGlyph, ACursor, FGlyphHighIndex);
 }
 
-// The common codes while measuring, with the pen and the bounds kept in
-// registers: pen up and down, the vertical-only prefix, vectors and
-// displacements (codes 8 and 9), as long as the scale lets the double
-// shortcut prove the sums exact. Every other code, and every sum it
-// cannot prove, goes through the general path, after which this walk
-// takes over again.
-void TShxShape::MeasureCodes(uint16_t& ACursor) {
-    const uint8_t* b = FGlyph.data();
-    const int high = FGlyphHighIndex;
-    int i = ACursor;
-    while (i < high && ShortSignificand(FGlyphScale)) {
-        i = TMeasuredPen(*this).Walk(b, i, high);  // the pen is written back here
-        if (i >= high) break;
-        uint16_t cursor = static_cast<uint16_t>(i);
-        ExecuteCode(nullptr, cursor);  // a code the walk leaves to the general path
-        i = cursor;
-    }
-    ACursor = static_cast<uint16_t>(i);
+void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
+    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
+    FX = AX;
+    FY = AY;
+    PlotPoint(ACanvas);
 }
 
-// A big font's common codes while measuring, as MeasureCodes walks them,
-// from AIndex; returns the position of the first code left to the caller.
-int TShxShape::MeasureBigFontCodes(int AIndex, int ASize) {
-    return TMeasuredPen(*this, true).Walk(FGlyph.data(), AIndex, ASize);
-}
-
-// Code 13: (dx, dy, bulge) items up to a (0, 0) pair. An item's bulge byte
-// may fall on the last byte; the ending pair must come before it.
-void TShxShape::WalkBulges(TCanvas* ACanvas, uint16_t& AIndex) {
-    const uint8_t* b = FGlyph.data();
-    const bool skip = FVert;
-    for (int j = AIndex + 3;; j += 3) {
-        if (j > FGlyphHighIndex) RaiseUnexpectedCode(j - 3);
-        if (b[j - 2] == 0 && b[j - 1] == 0) {
-            AIndex = static_cast<uint16_t>(j);
-            FVert = false;
-            return;
-        }
-        if (!skip) {
-            const TArcAnchor anchor(*this);
-            DrawBulge(ACanvas, b[j - 2], b[j - 1], b[j]);
-        }
-    }
+void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
+    if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
+    const bool penDown = FPenDown;
+    FPenDown = false;
+    FX = AX;
+    FY = AY;
+    PlotPoint(ACanvas);
+    FPenDown = penDown;
 }
 
 // Code 7: the subshape starts at this shape's pen and scale, and hands back

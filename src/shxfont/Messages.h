@@ -43,10 +43,6 @@ inline constexpr const char* DrawingTooComplex = "Drawing Too Complex: [%d, %d]!
 inline constexpr const char* FontTooComplex = "Font Too Complex: [%d, %d]!";
 inline constexpr const char* PositionStackTooDeep = "Position Stack Too Deep: [%d, %d]!";
 
-// Command-line tools
-inline constexpr const char* ShapeNotFound = "Shape %d not found!";
-inline constexpr const char* NothingToExport = "The font holds no shapes: nothing written!";
-
 // Files written whole (path, the system's error text)
 inline constexpr const char* ErrorWritingFile = "Error Writing File \"%s\": %s!";
 // In place of the system's text for a pipe

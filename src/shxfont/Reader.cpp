@@ -127,34 +127,30 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
         if (places[i].Length) shapes[i]->SetGlyphView(TGlyphBytes(block, block.get() + places[i].Offset, places[i].Length));
 
     // Header shape 0: the font's name and header values.
+    // A shape library has the defaults of a font without header; a shapes
+    // font's header leaves the Unicode values as they were.
     bool isFont = false;
-    uint8_t above = 10, below = 3, modes = 0, uniEncoding = FUniEncoding, uniType = FUniType;
+    THeaderValues values;
     std::u16string fontName;
     if (shapes.front()->Number() == 0) {
         isFont = true;
         const TShxShape& header = *shapes.front();
         const int minimum = kind == fkShpFont ? 3 : 5;
         if (header.GlyphLength() < minimum) RaiseError(msg::ErrorShape0Corrupt, header.GlyphLength(), minimum);
-        above = header.GetGlyph(0);
-        below = header.GetGlyph(1);
-        modes = header.GetGlyph(2);
-        if (kind == fkUniFont) {
-            uniEncoding = header.GetGlyph(3);
-            uniType = header.GetGlyph(4);
-        }
+        values.Above = header.GetGlyph(0);
+        values.Below = header.GetGlyph(1);
+        values.Modes = header.GetGlyph(2);
+        values.UniEncoding = kind == fkUniFont ? header.GetGlyph(3) : FHeader.UniEncoding;
+        values.UniType = kind == fkUniFont ? header.GetGlyph(4) : FHeader.UniType;
         fontName = header.Name().empty() ? Utf8ToUtf16(WithoutExtension(AFileName)) : header.Name();
         shapes.erase(shapes.begin());
-    } else {
-        // A shape library: the defaults of a font without header.
-        uniEncoding = 2;
-        uniType = 0;
     }
 
     std::string fileName = AFileName;
     FShapes = std::move(shapes);
     InvalidateOrder();
     FFontKind = kind;
-    SetHeader(isFont, above, below, modes, uniEncoding, uniType);
+    SetHeader(isFont, values);
     FEscapeRanges.clear();
     FExtended = false;
     FCharHeight = FCharWidth = 0;

@@ -435,7 +435,12 @@ void TShpParser::ApplyHeader(const TDefinition& AHeader) {
     if (static_cast<int>(b.size()) < minimum)
         FailAt(AHeader.HeadLine, 1, FormatMessage(msg::ShpHeaderTooShort, static_cast<int>(b.size()), minimum));
     // A shapes font keeps the Unicode fields at their defaults.
-    FFont->SetHeader(true, b[0], b[1], b[2], uniFont ? b[3] : 2, uniFont ? b[4] : 0);
+    THeaderValues values{b[0], b[1], b[2]};
+    if (uniFont) {
+        values.UniEncoding = b[3];
+        values.UniType = b[4];
+    }
+    FFont->SetHeader(true, values);
     FFont->SetFontName(AHeader.Name);
 }
 

@@ -55,8 +55,8 @@ void TShxFont::AppendBigFontHeader(std::string& AOut) const {
     AOut += "\r\n";
     std::vector<uint8_t> record = FFontRecord;
     if (record.empty()) {
-        record = FExtended ? std::vector<uint8_t>{FCharHeight, 0, FModes, FCharWidth, 0}
-                           : std::vector<uint8_t>{FAbove, FBelow, FModes, 0};
+        record = FExtended ? std::vector<uint8_t>{FCharHeight, 0, FHeader.Modes, FCharWidth, 0}
+                           : std::vector<uint8_t>{FHeader.Above, FHeader.Below, FHeader.Modes, 0};
     }
     AOut += "*0,";
     AppendNumber(AOut, static_cast<unsigned>(record.size()));
@@ -83,7 +83,7 @@ std::string TShxFont::GetShpFileText() {
         // A shape library had no header shape, and gets none: read back, it
         // is a library again.
         AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(ShpHeaderName()));
-        const uint8_t values[] = {FAbove, FBelow, FModes, FUniEncoding, FUniType};
+        const uint8_t values[] = {FHeader.Above, FHeader.Below, FHeader.Modes, FHeader.UniEncoding, FHeader.UniType};
         for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
             AppendNumber(text, values[i]);
             text += ',';

@@ -153,9 +153,9 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
         const auto [font, number] = pick(code);
         if (font) font->DrawChar(ACanvas, static_cast<uint16_t>(number), x, y, font->FScale, AMapInfo);
     }
-    if (primary && primary->FXmin <= primary->FXmax) {
-        ExtendBounds(primary->FXmin, primary->FYmin);
-        ExtendBounds(primary->FXmax, primary->FYmax);
+    if (primary && primary->FBounds.Xmin <= primary->FBounds.Xmax) {
+        FBounds.Extend(primary->FBounds.Xmin, primary->FBounds.Ymin);
+        FBounds.Extend(primary->FBounds.Xmax, primary->FBounds.Ymax);
     }
 }
 
@@ -175,13 +175,6 @@ void TShxFont::UpdateScale(double ATextHeight) {
     }
     const long double heightPerUnit = ATextHeight / static_cast<long double>(DrawingAbove());
     FScale = fp::Store(FCanvas->PixelsPerInchX() * heightPerUnit / 25.4L);
-}
-
-void TShxFont::ResetBounds() {
-    FXmin = kMaxDouble;
-    FXmax = -kMaxDouble;
-    FYmin = kMaxDouble;
-    FYmax = -kMaxDouble;
 }
 
 }  // namespace shxfont

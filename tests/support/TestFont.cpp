@@ -16,6 +16,12 @@ void ClearPositionStack() {
     while (shxfont::PositionStack().Count() > 0) shxfont::PositionStack().Pop();
 }
 
+std::string CodeText(const std::vector<uint8_t>& ACode) {
+    std::string text = "{";
+    for (size_t i = 0; i < ACode.size(); ++i) text += (i ? ", " : "") + std::to_string(ACode[i]);
+    return text + "}";
+}
+
 TBounds BoundsOf(const shxfont::TShxFont& AFont) {
     TBounds b{};
     AFont.GetBounds(b.Xmin, b.Xmax, b.Ymin, b.Ymax);

@@ -22,6 +22,9 @@ struct TBounds {
 TBounds BoundsOf(const shxfont::TShxFont& AFont);
 TBounds BoundsOf(const shxfont::TShxShape& AShape);
 
+// Code bytes as a test's message shows them: "{8, 254, 3, 0}".
+std::string CodeText(const std::vector<uint8_t>& ACode);
+
 // Runs the action and returns the EShxError message it raised, or "" when
 // it raised none.
 template <class TAction>
