@@ -1,5 +1,5 @@
-// vellumark-cli and big fonts: refused as before without --big-fonts; with
-// it info, measure, def, export, compile and check take them.
+// vellumark-cli and big fonts: info, measure, def, export, compile and
+// check take them as they take the other layouts.
 #include <gtest/gtest.h>
 
 #include "BigFontFixtures.h"
@@ -14,19 +14,19 @@ std::string WorkedFile() { return WriteTempFile("demo.shx", BuildBigFont(WorkedB
 
 }  // namespace
 
-TEST(CliBigFont, WithoutTheOptionEveryCommandRefusesBigFonts) {
+TEST(CliBigFont, EveryCommandReadsBigFontsWithoutBeingAsked) {
     const std::string path = WorkedFile();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"info", path}, {"measure", path}, {"def", path, "0x8140"}, {"export", path, TempDir() + "/x.shp"}}) {
         const TCliResult result = RunCli(args);
-        EXPECT_EQ(result.Status, 1) << args[0];
-        EXPECT_EQ(result.Err, "BigFont is not support!\n") << args[0];
+        EXPECT_EQ(result.Status, 0) << args[0] << ": " << result.Err;
+        EXPECT_EQ(result.Err.find("BigFont is not support!"), std::string::npos) << args[0];
     }
-    EXPECT_NE(RunCli({"check", path}).Out.find("1 failures (BigFont is not support! x1)"), std::string::npos);
+    EXPECT_NE(RunCli({"check", path}).Out.find(", 0 failures, "), std::string::npos);
 }
 
 TEST(CliBigFont, InfoShowsRangesExtendedValuesIndexAndCodePage) {
-    const TCliResult result = RunCli({"info", "--big-fonts", WorkedFile()});
+    const TCliResult result = RunCli({"info", WorkedFile()});
     EXPECT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(result.Out.rfind("FontName: demo\nFontKind: Большой\nAbove: 8\nBelow: 0\nModes: 0\n"
                                "Ranges: 81-9F, E0-FC\nExtended: no\nIndexSize: 7\nCodePage: ",
@@ -40,7 +40,7 @@ TEST(CliBigFont, InfoShowsRangesExtendedValuesIndexAndCodePage) {
     spec.Ranges = {{0x7E, 0x7E}, {0x81, 0x9F}};
     spec.Shapes = {HeaderShape("ext", {0, 0, 2, 14, 0}), Shape(0x7E41, "", {0x14, 0})};
     spec.EntrySize = 4;
-    const TCliResult extended = RunCli({"info", WriteTempFile("ext.shx", BuildBigFont(spec)), "--big-fonts"});
+    const TCliResult extended = RunCli({"info", WriteTempFile("ext.shx", BuildBigFont(spec))});
     EXPECT_EQ(extended.Status, 0);
     EXPECT_NE(extended.Out.find("Above: 8\nBelow: 0\nModes: 2\nRanges: 7E, 81-9F\n"
                                 "Extended: character height 0, width 14\nIndexSize: 3\n"),
@@ -52,18 +52,18 @@ TEST(CliBigFont, InfoShowsRangesExtendedValuesIndexAndCodePage) {
 
 TEST(CliBigFont, MeasureDefExportCompileAndCheck) {
     const std::string path = WorkedFile();
-    const TCliResult measure = RunCli({"measure", path, "--big-fonts"});
+    const TCliResult measure = RunCli({"measure", path});
     EXPECT_EQ(measure.Status, 0) << measure.Out;
     EXPECT_EQ(measure.Out.substr(0, measure.Out.find('\n')), "33088 8 0 0 8 0 8");
-    const TCliResult def = RunCli({"def", "--big-fonts", path, "0x8141"});
+    const TCliResult def = RunCli({"def", path, "0x8141"});
     EXPECT_EQ(def.Out, "*08141,6\n1,044,2,08C,010,0\n");
     const std::string shp = TempDir() + "/demo.shp", shx = TempDir() + "/demo2.shx";
-    ASSERT_EQ(RunCli({"export", "--big-fonts", path, shp}).Status, 0);
+    ASSERT_EQ(RunCli({"export", path, shp}).Status, 0);
     EXPECT_EQ(ReadFileBytes(shp), WorkedBigFontSource());
     const TCliResult compile = RunCli({"compile", shp, shx});
     ASSERT_EQ(compile.Status, 0) << compile.Err;
     EXPECT_EQ(HexOf(ReadFileBytes(shx)), HexOf(ReadFileBytes(path)));
-    const TCliResult check = RunCli({"check", "--big-fonts", path, shx});
+    const TCliResult check = RunCli({"check", path, shx});
     EXPECT_EQ(check.Status, 0) << check.Out;
     EXPECT_NE(check.Out.find("checked 2 files, 6 shapes: 0 failures with the program's own messages, 0 faults"),
               std::string::npos)

@@ -55,8 +55,10 @@ TEST(CliInfo, FailuresPrintTheReadersMessageAndExitWithOne) {
     EXPECT_EQ(missing.Err, "Opening File Error [2]!\n");
     EXPECT_EQ(missing.Out, "");
     const TCliResult big = RunCli({"info", WriteTempFile("big.shx", BuildShx(TLayout::Bigfont, {}) + std::string(40, '\0'))});
+    // The command line reads big fonts: a damaged one fails with the
+    // reader's word for what is wrong.
     EXPECT_EQ(big.Status, 1);
-    EXPECT_EQ(big.Err, "BigFont is not support!\n");
+    EXPECT_EQ(big.Err, "BigFont Without Shape 0!\n");
 }
 
 TEST(CliInfo, HelpVersionAndUsageErrors) {

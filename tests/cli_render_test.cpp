@@ -115,16 +115,14 @@ TEST(CliRender, BigFontDrawsTheTextWithFileAsThePrimaryFont) {
     EXPECT_EQ(ReadFileBytes(out).find("<path"), std::string::npos) << ReadFileBytes(out);
 }
 
-TEST(CliRender, BigFontAsFileDrawsItsTextAloneWhenAskedFor) {
+TEST(CliRender, BigFontAsFileDrawsItsTextAlone) {
     const std::string big = FixtureBigFont(), out = TempDir() + "/alone.svg";
     const std::string common = " --size 20x20 --dpi 254 --height 1 --origin 5,10 -o '" + out + "'";
-    // As the window does, render refuses a big font unless asked to read it.
-    EXPECT_EQ(RunCli("render '" + big + "' --text '中'" + common).Status, 1);
-    ASSERT_EQ(RunCli("render --big-fonts '" + big + "' --text '中' --encoding CP950" + common).Status, 0);
+    ASSERT_EQ(RunCli("render '" + big + "' --text '中' --encoding CP950" + common).Status, 0);
     EXPECT_NE(ReadFileBytes(out).find("M5.5 10.5 L5.5 8.5"), std::string::npos) << ReadFileBytes(out);
-    ASSERT_EQ(RunCli("render --big-fonts '" + big + "' --shape 42148" + common).Status, 0);
+    ASSERT_EQ(RunCli("render '" + big + "' --shape 42148" + common).Status, 0);
     EXPECT_NE(ReadFileBytes(out).find("M5.5 10.5 L5.5 8.5"), std::string::npos) << ReadFileBytes(out);
-    EXPECT_EQ(RunCli("render --big-fonts '" + big + "' --text A --bigfont '" + big + "'" + common).Status, 1);
+    EXPECT_EQ(RunCli("render '" + big + "' --text A --bigfont '" + big + "'" + common).Status, 1);
 }
 
 TEST(CliRender, BigFontOptionsNeedATextAndABigFont) {

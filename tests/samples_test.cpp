@@ -441,10 +441,10 @@ TEST(Samples, BigFontShapesDrawOnABitmap) {
         SCOPED_TRACE(file);
         const auto font = LoadBigSample(file);
         ExpectEveryShapeInks(*font, 0x8140);  // the ideographic space
-        const auto measured = RunTool(VELLUMARK_CLI, {"measure", "--big-fonts", Sample(file)});
+        const auto measured = RunTool(VELLUMARK_CLI, {"measure", Sample(file)});
         EXPECT_EQ(measured.ExitCode, 0) << measured.Err;
         EXPECT_EQ(std::count(measured.Out.begin(), measured.Out.end(), '\n'), font->Count());
-        const auto checked = RunTool(VELLUMARK_CLI, {"check", "--big-fonts", Sample(file)});
+        const auto checked = RunTool(VELLUMARK_CLI, {"check", Sample(file)});
         EXPECT_EQ(checked.ExitCode, 0) << checked.Err;
         EXPECT_NE(checked.Out.find(", 0 failures, "), std::string::npos) << checked.Out;
     }

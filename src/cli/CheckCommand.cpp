@@ -119,13 +119,13 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     if (!same) AReport.Faults.push_back("the exported .shp reads back to another font");
 }
 
-TFileReport CheckFont(const fs::path& APath, bool ABigFonts) {
+TFileReport CheckFont(const fs::path& APath) {
     TFileReport report;
     // Positions one font left on the shared stack are none of the next one's.
     shxfont::PositionStack().Clear();
     TShxFont font;
     bool loaded = false;
-    Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string(), shxfont::TLoadOptions{ABigFonts}); });
+    Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string(), kEveryLayout); });
     if (!loaded) return report;
     report.Shapes = font.Count();
     DrawEveryShape(font, report);
@@ -157,7 +157,6 @@ std::string Describe(const TFileReport& AReport) {
 
 int RunCheck(const std::vector<std::string>& AArgs) {
     std::vector<std::string> args = AArgs;
-    const bool bigFonts = TakeBigFonts(args);
     if (args.empty()) return UsageError("check takes one or more files or folders");
     std::vector<std::string> missing;
     const std::vector<fs::path> fonts = CollectFonts(args, missing);
@@ -168,7 +167,7 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     const auto started = std::chrono::steady_clock::now();
     for (const fs::path& path : fonts) {
         const auto start = std::chrono::steady_clock::now();
-        const TFileReport report = CheckFont(path, bigFonts);
+        const TFileReport report = CheckFont(path);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         PrintLine(path.string() + ": " + Describe(report) + ", " + std::to_string(static_cast<long>(ms + 0.5)) + " ms");
         shapes += report.Shapes;
@@ -184,7 +183,7 @@ int RunCheck(const std::vector<std::string>& AArgs) {
 }  // namespace
 
 TCommand CheckCommand() {
-    return {"check", "PATH... [--big-fonts]",
+    return {"check", "PATH...",
             "load, measure, render, define and export every .shx font in the files and folders, "
             "and read each export back",
             RunCheck};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Font.h"
+
 namespace cli {
 
 struct TCommand {
@@ -38,13 +40,8 @@ void PrintLine(const std::string& AUtf8);
 // option.
 bool TakeMaxStrLen(std::vector<std::string>& AArgs, uint8_t& AValue);
 
-// Takes "--big-fonts" out of AArgs: the command then reads big fonts too,
-// which without it are refused as the window refuses them.
-inline bool TakeBigFonts(std::vector<std::string>& AArgs) {
-    const auto it = std::find(AArgs.begin(), AArgs.end(), "--big-fonts");
-    if (it == AArgs.end()) return false;
-    AArgs.erase(it);
-    return true;
-}
+// Every command reads every layout, big fonts too: only the window
+// refuses them.
+inline const shxfont::TLoadOptions kEveryLayout{true};
 
 }  // namespace cli

@@ -15,11 +15,10 @@ int RunDef(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     uint8_t budget = font.MaxStrLen();
     if (!TakeMaxStrLen(args, budget)) return UsageError("--max-str-len needs a number");
-    const bool bigFonts = TakeBigFonts(args);
     long long number = 0;
     if (args.size() != 2) return UsageError("def takes FILE and NUMBER");
     if (!ParseInteger(args[1], 0, 65535, number)) return UsageError("not a shape number: '" + args[1] + "'");
-    font.LoadFromFile(args[0], shxfont::TLoadOptions{bigFonts});
+    font.LoadFromFile(args[0], kEveryLayout);
     ReportWarnings(args[0], font.LoadWarnings());
     font.SetMaxStrLen(budget);
     const int index = font.GetShapeIndex(static_cast<uint16_t>(number));
@@ -39,7 +38,7 @@ int RunDef(const std::vector<std::string>& AArgs) {
 }  // namespace
 
 TCommand DefCommand() {
-    return {"def", "FILE NUMBER [--max-str-len N] [--big-fonts]",
+    return {"def", "FILE NUMBER [--max-str-len N]",
             "print the .shp definition of shape NUMBER (decimal or 0x hexadecimal) of a .shx file",
             RunDef};
 }

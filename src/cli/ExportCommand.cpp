@@ -12,9 +12,8 @@ int RunExport(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     uint8_t budget = font.MaxStrLen();
     if (!TakeMaxStrLen(args, budget)) return UsageError("--max-str-len needs a number");
-    const bool bigFonts = TakeBigFonts(args);
     if (args.size() != 2) return UsageError("export takes FILE and OUT.shp");
-    font.LoadFromFile(args[0], shxfont::TLoadOptions{bigFonts});
+    font.LoadFromFile(args[0], kEveryLayout);
     ReportWarnings(args[0], font.LoadWarnings());
     font.SetMaxStrLen(budget);
     // The export itself writes nothing for a font without shapes; a caller
@@ -27,7 +26,7 @@ int RunExport(const std::vector<std::string>& AArgs) {
 }  // namespace
 
 TCommand ExportCommand() {
-    return {"export", "FILE OUT.shp [--max-str-len N] [--big-fonts]",
+    return {"export", "FILE OUT.shp [--max-str-len N]",
             "write a .shx file's font as .shp source text (lines of N code bytes, default 10)",
             RunExport};
 }

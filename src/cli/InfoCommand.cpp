@@ -9,12 +9,10 @@ namespace cli {
 namespace {
 
 int RunInfo(const std::vector<std::string>& AArgs) {
-    std::vector<std::string> args = AArgs;
-    const bool bigFonts = TakeBigFonts(args);
-    if (args.size() != 1) return UsageError("info takes one FILE");
+    if (AArgs.size() != 1) return UsageError("info takes one FILE");
     shxfont::TShxFont font;
-    font.LoadFromFile(args[0], shxfont::TLoadOptions{bigFonts});
-    ReportWarnings(args[0], font.LoadWarnings());
+    font.LoadFromFile(AArgs[0], kEveryLayout);
+    ReportWarnings(AArgs[0], font.LoadWarnings());
     for (const auto& line : shxfont::FontInfoLines(font)) PrintLine(shxfont::Utf16ToUtf8(line, true));
     for (const auto& entry : shxfont::ShapeListEntries(font)) PrintLine(shxfont::Utf16ToUtf8(entry, true));
     return kExitOk;
@@ -24,7 +22,7 @@ int RunInfo(const std::vector<std::string>& AArgs) {
 
 TCommand InfoCommand() {
     return {"info", "FILE",
-            "print the font information and the shape list of a .shx file (--big-fonts: big fonts too, with their "
+            "print the font information and the shape list of a .shx file (a big font's with its "
             "ranges, extended values and code page)",
             RunInfo};
 }

@@ -42,11 +42,8 @@ bool MeasureLine(shxfont::TShxFont& AFont, int AIndex, std::string& ALine) {
 int RunMeasure(const std::vector<std::string>& AArgs) {
     std::string file;
     long long smoothness = 8;
-    bool bigFonts = false;
     for (size_t i = 0; i < AArgs.size(); ++i) {
-        if (AArgs[i] == "--big-fonts") {
-            bigFonts = true;
-        } else if (AArgs[i] == "--smoothness") {
+        if (AArgs[i] == "--smoothness") {
             if (++i == AArgs.size() || !ParseInteger(AArgs[i], -(1LL << 31), (1LL << 31) - 1, smoothness))
                 return UsageError("--smoothness takes an integer");
         } else if (file.empty() && !AArgs[i].starts_with("--")) {
@@ -57,7 +54,7 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     }
     if (file.empty()) return UsageError("measure takes a FILE");
     shxfont::TShxFont font;
-    font.LoadFromFile(file, shxfont::TLoadOptions{bigFonts});
+    font.LoadFromFile(file, kEveryLayout);
     ReportWarnings(file, font.LoadWarnings());
     font.SetArcSmoothness(static_cast<int32_t>(smoothness));
     bool allDrawn = true;
@@ -73,7 +70,7 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
 }  // namespace
 
 TCommand MeasureCommand() {
-    return {"measure", "FILE [--smoothness N] [--big-fonts]",
+    return {"measure", "FILE [--smoothness N]",
             "print each shape's number, end X, end Y, Xmin, Xmax, Ymin, Ymax in shape units "
             "(exit status 1 when a shape fails)",
             RunMeasure};

@@ -33,7 +33,6 @@ struct TRenderOptions {
     std::optional<std::pair<long long, long long>> Origin;
     std::string BigFont;                  // drawn first, FILE as the primary font
     std::optional<std::string> Encoding;  // the big font's code page, when given
-    bool BigFonts = false;                // FILE may be a big font
 };
 
 bool EndsWithNoCase(const std::string& AText, const std::string& AEnd) {
@@ -84,10 +83,6 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
             AOptions.File = arg;
             continue;
         }
-        if (arg == "--big-fonts") {
-            AOptions.BigFonts = true;
-            continue;
-        }
         if (i + 1 == AArgs.size()) return arg + " needs a value";
         const std::string error = ParseOption(arg, AArgs[++i], AOptions);
         if (!error.empty()) return error;
@@ -95,8 +90,6 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
     if (AOptions.File.empty()) return "render takes a FILE";
     if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
     if (!AOptions.Text && !AOptions.BigFont.empty()) return "--bigfont goes with --text";
-    if (AOptions.Encoding && AOptions.BigFont.empty() && !AOptions.BigFonts)
-        return "--encoding goes with --bigfont or --big-fonts";
     if (!EndsWithNoCase(AOptions.Output, ".png") && !EndsWithNoCase(AOptions.Output, ".svg"))
         return "render needs -o OUT.png or -o OUT.svg";
     return "";
@@ -133,7 +126,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     const std::string error = ParseArgs(AArgs, options);
     if (!error.empty()) return UsageError(error);
     shxfont::TShxFont font;
-    font.LoadFromFile(options.File, shxfont::TLoadOptions{options.BigFonts});
+    font.LoadFromFile(options.File, kEveryLayout);
     ReportWarnings(options.File, font.LoadWarnings());
     if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
         return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(*options.Shape)));
@@ -151,6 +144,8 @@ int RunRender(const std::vector<std::string>& AArgs) {
         bigFont->SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
     }
     shxfont::TShxFont* big = bigFont ? &*bigFont : nullptr;
+    if (options.Encoding && !big && font.FontKind() != shxfont::fkBigFont)
+        return UsageError("--encoding goes with a big font, as FILE or --bigfont");
     const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
     if (EndsWithNoCase(options.Output, ".svg")) {
         shxfont::TSvgCanvas canvas(width, height);
@@ -169,14 +164,14 @@ int RunRender(const std::vector<std::string>& AArgs) {
 TCommand RenderCommand() {
     return {"render",
             "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
-            "[--smoothness N] [--size WxH] [--origin X,Y] [--big-fonts] [--bigfont BIG.shx] [--encoding NAME]",
+            "[--smoothness N] [--size WxH] [--origin X,Y] [--bigfont BIG.shx] [--encoding NAME]",
             "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
             "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
             "style does, from the big font first and FILE's font for what it lacks, encoded in "
             "the big font's code page (from its file name or lead bytes) or in --encoding's "
             "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
-            "text stand for a character and a code; --big-fonts lets FILE be a big font, "
-            "whose text is drawn the same way without a primary font",
+            "text stand for a character and a code; a big font as FILE draws its text the "
+            "same way without a primary font",
             RunRender};
 }
 
