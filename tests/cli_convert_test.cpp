@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "CliRunner.h"
@@ -367,6 +368,53 @@ TEST(CliConvertDxf, ATextTakesItsCodesFromTheNamedCodePage) {
     EXPECT_EQ(DxfPolylines(out, audit).size(), 1u);
     ASSERT_EQ(RunCli({"convert", font, out, "--text", "Ж"}).Status, 0);
     EXPECT_EQ(DxfPolylines(out, audit).size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The DXF file's group pairs, code and value.
+std::vector<std::pair<int, std::string>> DxfGroups(const std::string& APath) {
+    std::istringstream in(ReadFileBytes(APath));
+    std::vector<std::pair<int, std::string>> groups;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        groups.emplace_back(std::stoi(code), value);
+    }
+    return groups;
+}
+
+// A font and a big font that both have a shape 5 standing for no
+// character: both glyphs go into the drawing, each on a layer of its own,
+// and the layer table names every layer once.
+TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
+    TBigFontSpec big;
+    big.Ranges = {{0x81, 0x9F}};
+    big.Shapes = {HeaderShape("Big", {10, 0, 0, 0}), Shape(5, "BIGMARK", {0x14, 0}), Shape(0x8140, "W", {0x44, 0})};
+    const std::string bigFont = WriteTempFile("sharing-big.shx", BuildBigFont(big));
+    const std::string font = Fixture("sharing.shx", TLayout::Shapes11,
+                                     {HeaderShape("Sharing", {10, 3, 0, 0}), Shape(5, "MARK", {0x10, 0}),
+                                      Shape(65, "A", {0x14, 0x10, 0})});
+    const std::string out = FreshPath("sharing.dxf");
+    ASSERT_EQ(RunCli({"convert", font, out, "--bigfont", bigFont}).Status, 0);
+    const auto groups = DxfGroups(out);
+    std::vector<std::string> tableLayers, pointLayers;
+    for (size_t i = 0; i + 1 < groups.size(); ++i) {
+        if (groups[i] != std::pair<int, std::string>{0, "LAYER"} && groups[i] != std::pair<int, std::string>{0, "POINT"})
+            continue;
+        for (size_t j = i + 1; j < groups.size() && groups[j].first != 0; ++j) {
+            if (groups[i].second == "LAYER" && groups[j].first == 2) tableLayers.push_back(groups[j].second);
+            if (groups[i].second == "POINT" && groups[j].first == 8) pointLayers.push_back(groups[j].second);
+        }
+    }
+    EXPECT_EQ(pointLayers.size(), 4u);  // 5 and 8140h of the big font, 5 and 65 of the font
+    EXPECT_EQ(std::set<std::string>(pointLayers.begin(), pointLayers.end()).size(), pointLayers.size());
+    EXPECT_EQ(std::set<std::string>(tableLayers.begin(), tableLayers.end()).size(), tableLayers.size());
+    EXPECT_EQ(tableLayers.size(), pointLayers.size() + 1);  // and layer 0
+    std::string audit;
+    DxfPolylines(out, audit);
+    EXPECT_EQ(audit, "0 0");
 }
 
 }  // namespace
