@@ -125,6 +125,17 @@ std::string GlifOf(const std::string& AUfo, const std::string& AFile) {
     return ReadFileBytes(AUfo + "/glyphs/" + AFile);
 }
 
+// A UFO in a folder that does not exist: the message names the UFO the
+// user asked for, not the work folder beside it.
+TEST(CliConvert, AUfoInAMissingFolderIsNamedInTheMessage) {
+    const std::string out = FreshPath("missing") + "/font.ufo";
+    const TCliResult result = RunCli({"convert", GoodFont(), out});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("Cannot write \"" + out + "\": No such file or directory"), std::string::npos)
+        << result.Err;
+    EXPECT_EQ(result.Err.find(".vellumark-"), std::string::npos) << result.Err;
+}
+
 TEST(CliConvert, AUfoIsReplacedWholeByTheNextConversion) {
     const std::string out = FreshPath("again.ufo");
     ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
