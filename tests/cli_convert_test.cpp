@@ -211,6 +211,28 @@ TEST(CliConvert, SingleLineContoursGoOutAlongTheStrokeAndBack) {
 // Shape numbers of a shapes font are Windows-1252 bytes; the five bytes
 // it leaves unassigned, control characters and numbers above 255 stand
 // for no character, and those shapes keep their names.
+// Glyph files are named so that every system can hold them: a name part
+// that Windows keeps for a device (con, nul, com1, ...) takes a '_' before
+// it, and ufoLib2 reads every glyph back by its own name.
+TEST(CliConvert, UfoGlyphFilesAvoidTheNamesWindowsKeepsForDevices) {
+    const std::string font = Fixture("devices.shx", TLayout::Shapes11,
+                                     {HeaderShape("Devices", {10, 3, 0, 0}), Shape(1, "con", {0x14, 0}),
+                                      Shape(2, "nul", {0x14, 0}), Shape(3, "com1.lpt9", {0x14, 0}),
+                                      Shape(4, "console", {0x14, 0})});
+    const std::string out = FreshPath("devices.ufo");
+    ASSERT_EQ(RunCli({"convert", font, out}).Status, 0);
+    for (const char* file : {"_con.glif", "_nul.glif", "_com1._lpt9.glif", "console.glif"})
+        EXPECT_TRUE(fs::is_regular_file(out + "/glyphs/" + file)) << file;
+    const TToolResult read = RunTool(
+        "/usr/bin/python3", {"-c",
+                             "import sys, ufoLib2\n"
+                             "font = ufoLib2.Font.open(sys.argv[1], validate=True)\n"
+                             "print(' '.join(sorted(g.name for g in font)))\n",
+                             out});
+    EXPECT_EQ(read.ExitCode, 0) << read.Err;
+    EXPECT_EQ(read.Out, ".notdef com1.lpt9 con console nul\n");
+}
+
 TEST(ConvertGlyphs, ShapesFontNumbersAreWindows1252) {
     shxfont::TShxFont font;
     const std::string bytes =
