@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -448,6 +449,58 @@ TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
     std::string audit;
     DxfPolylines(out, audit);
     EXPECT_EQ(audit, "0 0");
+}
+
+}  // namespace
+
+namespace {
+
+// ezdxf's view of a DXF file: each layer's polylines, each as its vertices'
+// bulges.
+std::map<std::string, std::vector<std::vector<double>>> DxfBulgesByLayer(const std::string& APath) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE'):\n"
+        "    print(e.dxf.layer, ' '.join(repr(v.dxf.bulge) for v in e.vertices))\n";
+    const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
+    std::map<std::string, std::vector<std::vector<double>>> layers;
+    std::istringstream lines(read.Out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string layer;
+        words >> layer;
+        layers[layer].emplace_back();
+        for (double bulge; words >> bulge;) layers[layer].back().push_back(bulge);
+    }
+    return layers;
+}
+
+// An extended big font's primitive draws a circle by the code for an arc.
+// In a box of the cell's size the circle stays a circle and its segments
+// are bulges; in a box half the cell wide it is drawn as an ellipse, which
+// no bulge follows, so its segments are straight between the plotted
+// points, as the drawing has them.
+TEST(CliConvertDxf, AnArcStretchedIntoAnEllipseIsStraightSegments) {
+    TBigFontSpec big;
+    big.Ranges = {{0x81, 0x9F}, {0xFD, 0xFE}};
+    big.Shapes = {HeaderShape("ext", {28, 0, 0, 28, 0}),
+                  Shape(0xFD01, "circle", {2, 8, 21, 14, 1, 10, 7, 0x00, 0}),  // radius 7 around (14, 14)
+                  Shape(0x8140, "", {7, 0, 0xFD, 0x01, 0, 0, 14, 28, 2, 8, 32, 0, 0}),  // half as wide
+                  Shape(0x8141, "", {7, 0, 0xFD, 0x01, 0, 0, 28, 28, 2, 8, 32, 0, 0})};
+    const std::string font = WriteTempFile("stretch.shx", BuildBigFont(big));
+    const std::string out = FreshPath("stretch.dxf");
+    ASSERT_EQ(RunCli({"convert", font, out}).Status, 0);
+    const auto layers = DxfBulgesByLayer(out);
+    const double bulge = std::tan(2 * M_PI / 8 / 4);
+    for (const auto& [layer, round] : {std::pair<std::string, bool>{"SHAPE_64769", true}, {"SHAPE_33088", false},
+                                       {"SHAPE_33089", true}}) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(layers.count(layer), 1u);
+        ASSERT_EQ(layers.at(layer).size(), 1u);
+        const std::vector<double>& bulges = layers.at(layer)[0];
+        ASSERT_EQ(bulges.size(), 9u);  // the start and 8 segments
+        for (size_t v = 0; v + 1 < bulges.size(); ++v) EXPECT_NEAR(bulges[v], round ? bulge : 0, 1e-12) << v;
+    }
 }
 
 }  // namespace
