@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "CliRunner.h"
@@ -124,6 +126,17 @@ std::string GlifOf(const std::string& AUfo, const std::string& AFile) {
     return ReadFileBytes(AUfo + "/glyphs/" + AFile);
 }
 
+// A UFO in a folder that does not exist: the message names the UFO the
+// user asked for, not the work folder beside it.
+TEST(CliConvert, AUfoInAMissingFolderIsNamedInTheMessage) {
+    const std::string out = FreshPath("missing") + "/font.ufo";
+    const TCliResult result = RunCli({"convert", GoodFont(), out});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("Cannot write \"" + out + "\": No such file or directory"), std::string::npos)
+        << result.Err;
+    EXPECT_EQ(result.Err.find(".vellumark-"), std::string::npos) << result.Err;
+}
+
 TEST(CliConvert, AUfoIsReplacedWholeByTheNextConversion) {
     const std::string out = FreshPath("again.ufo");
     ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
@@ -199,6 +212,28 @@ TEST(CliConvert, SingleLineContoursGoOutAlongTheStrokeAndBack) {
 // Shape numbers of a shapes font are Windows-1252 bytes; the five bytes
 // it leaves unassigned, control characters and numbers above 255 stand
 // for no character, and those shapes keep their names.
+// Glyph files are named so that every system can hold them: a name part
+// that Windows keeps for a device (con, nul, com1, ...) takes a '_' before
+// it, and ufoLib2 reads every glyph back by its own name.
+TEST(CliConvert, UfoGlyphFilesAvoidTheNamesWindowsKeepsForDevices) {
+    const std::string font = Fixture("devices.shx", TLayout::Shapes11,
+                                     {HeaderShape("Devices", {10, 3, 0, 0}), Shape(1, "con", {0x14, 0}),
+                                      Shape(2, "nul", {0x14, 0}), Shape(3, "com1.lpt9", {0x14, 0}),
+                                      Shape(4, "console", {0x14, 0})});
+    const std::string out = FreshPath("devices.ufo");
+    ASSERT_EQ(RunCli({"convert", font, out}).Status, 0);
+    for (const char* file : {"_con.glif", "_nul.glif", "_com1._lpt9.glif", "console.glif"})
+        EXPECT_TRUE(fs::is_regular_file(out + "/glyphs/" + file)) << file;
+    const TToolResult read = RunTool(
+        "/usr/bin/python3", {"-c",
+                             "import sys, ufoLib2\n"
+                             "font = ufoLib2.Font.open(sys.argv[1], validate=True)\n"
+                             "print(' '.join(sorted(g.name for g in font)))\n",
+                             out});
+    EXPECT_EQ(read.ExitCode, 0) << read.Err;
+    EXPECT_EQ(read.Out, ".notdef com1.lpt9 con console nul\n");
+}
+
 TEST(ConvertGlyphs, ShapesFontNumbersAreWindows1252) {
     shxfont::TShxFont font;
     const std::string bytes =
@@ -367,6 +402,105 @@ TEST(CliConvertDxf, ATextTakesItsCodesFromTheNamedCodePage) {
     EXPECT_EQ(DxfPolylines(out, audit).size(), 1u);
     ASSERT_EQ(RunCli({"convert", font, out, "--text", "Ж"}).Status, 0);
     EXPECT_EQ(DxfPolylines(out, audit).size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The DXF file's group pairs, code and value.
+std::vector<std::pair<int, std::string>> DxfGroups(const std::string& APath) {
+    std::istringstream in(ReadFileBytes(APath));
+    std::vector<std::pair<int, std::string>> groups;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        groups.emplace_back(std::stoi(code), value);
+    }
+    return groups;
+}
+
+// A font and a big font that both have a shape 5 standing for no
+// character: both glyphs go into the drawing, each on a layer of its own,
+// and the layer table names every layer once.
+TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
+    TBigFontSpec big;
+    big.Ranges = {{0x81, 0x9F}};
+    big.Shapes = {HeaderShape("Big", {10, 0, 0, 0}), Shape(5, "BIGMARK", {0x14, 0}), Shape(0x8140, "W", {0x44, 0})};
+    const std::string bigFont = WriteTempFile("sharing-big.shx", BuildBigFont(big));
+    const std::string font = Fixture("sharing.shx", TLayout::Shapes11,
+                                     {HeaderShape("Sharing", {10, 3, 0, 0}), Shape(5, "MARK", {0x10, 0}),
+                                      Shape(65, "A", {0x14, 0x10, 0})});
+    const std::string out = FreshPath("sharing.dxf");
+    ASSERT_EQ(RunCli({"convert", font, out, "--bigfont", bigFont}).Status, 0);
+    const auto groups = DxfGroups(out);
+    std::vector<std::string> tableLayers, pointLayers;
+    for (size_t i = 0; i + 1 < groups.size(); ++i) {
+        if (groups[i] != std::pair<int, std::string>{0, "LAYER"} && groups[i] != std::pair<int, std::string>{0, "POINT"})
+            continue;
+        for (size_t j = i + 1; j < groups.size() && groups[j].first != 0; ++j) {
+            if (groups[i].second == "LAYER" && groups[j].first == 2) tableLayers.push_back(groups[j].second);
+            if (groups[i].second == "POINT" && groups[j].first == 8) pointLayers.push_back(groups[j].second);
+        }
+    }
+    EXPECT_EQ(pointLayers.size(), 4u);  // 5 and 8140h of the big font, 5 and 65 of the font
+    EXPECT_EQ(std::set<std::string>(pointLayers.begin(), pointLayers.end()).size(), pointLayers.size());
+    EXPECT_EQ(std::set<std::string>(tableLayers.begin(), tableLayers.end()).size(), tableLayers.size());
+    EXPECT_EQ(tableLayers.size(), pointLayers.size() + 1);  // and layer 0
+    std::string audit;
+    DxfPolylines(out, audit);
+    EXPECT_EQ(audit, "0 0");
+}
+
+}  // namespace
+
+namespace {
+
+// ezdxf's view of a DXF file: each layer's polylines, each as its vertices'
+// bulges.
+std::map<std::string, std::vector<std::vector<double>>> DxfBulgesByLayer(const std::string& APath) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE'):\n"
+        "    print(e.dxf.layer, ' '.join(repr(v.dxf.bulge) for v in e.vertices))\n";
+    const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
+    std::map<std::string, std::vector<std::vector<double>>> layers;
+    std::istringstream lines(read.Out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string layer;
+        words >> layer;
+        layers[layer].emplace_back();
+        for (double bulge; words >> bulge;) layers[layer].back().push_back(bulge);
+    }
+    return layers;
+}
+
+// An extended big font's primitive draws a circle by the code for an arc.
+// In a box of the cell's size the circle stays a circle and its segments
+// are bulges; in a box half the cell wide it is drawn as an ellipse, which
+// no bulge follows, so its segments are straight between the plotted
+// points, as the drawing has them.
+TEST(CliConvertDxf, AnArcStretchedIntoAnEllipseIsStraightSegments) {
+    TBigFontSpec big;
+    big.Ranges = {{0x81, 0x9F}, {0xFD, 0xFE}};
+    big.Shapes = {HeaderShape("ext", {28, 0, 0, 28, 0}),
+                  Shape(0xFD01, "circle", {2, 8, 21, 14, 1, 10, 7, 0x00, 0}),  // radius 7 around (14, 14)
+                  Shape(0x8140, "", {7, 0, 0xFD, 0x01, 0, 0, 14, 28, 2, 8, 32, 0, 0}),  // half as wide
+                  Shape(0x8141, "", {7, 0, 0xFD, 0x01, 0, 0, 28, 28, 2, 8, 32, 0, 0})};
+    const std::string font = WriteTempFile("stretch.shx", BuildBigFont(big));
+    const std::string out = FreshPath("stretch.dxf");
+    ASSERT_EQ(RunCli({"convert", font, out}).Status, 0);
+    const auto layers = DxfBulgesByLayer(out);
+    const double bulge = std::tan(2 * M_PI / 8 / 4);
+    for (const auto& [layer, round] : {std::pair<std::string, bool>{"SHAPE_64769", true}, {"SHAPE_33088", false},
+                                       {"SHAPE_33089", true}}) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(layers.count(layer), 1u);
+        ASSERT_EQ(layers.at(layer).size(), 1u);
+        const std::vector<double>& bulges = layers.at(layer)[0];
+        ASSERT_EQ(bulges.size(), 9u);  // the start and 8 segments
+        for (size_t v = 0; v + 1 < bulges.size(); ++v) EXPECT_NEAR(bulges[v], round ? bulge : 0, 1e-12) << v;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "FontMetrics.h"
 
@@ -112,13 +113,25 @@ private:
     unsigned FNextHandle = 1;
 };
 
-std::string LayerName(const TGlyph& AGlyph) { return "SHAPE_" + std::to_string(AGlyph.Number); }
+// Each glyph's layer, named by its shape number. A font and its big font
+// may both have a shape of one number: the later glyph's layer takes a
+// count after the number, as a layer table names each layer once.
+std::vector<std::string> LayerNames(const std::vector<TGlyph>& AGlyphs) {
+    std::vector<std::string> layers;
+    std::set<std::string> taken;
+    for (const TGlyph& glyph : AGlyphs) {
+        const std::string base = "SHAPE_" + std::to_string(glyph.Number);
+        std::string name = base;
+        for (int n = 2; !taken.insert(name).second; ++n) name = base + "_" + std::to_string(n);
+        layers.push_back(name);
+    }
+    return layers;
+}
 
 }  // namespace
 
 std::string DxfGlyphsText(const std::vector<TGlyph>& AGlyphs, double ACellWidth, double ACellHeight) {
-    std::vector<std::string> layers;
-    for (const TGlyph& glyph : AGlyphs) layers.push_back(LayerName(glyph));
+    const std::vector<std::string> layers = LayerNames(AGlyphs);
     TDxfBuilder dxf;
     dxf.Tables(layers);
     dxf.BeginSection("ENTITIES");

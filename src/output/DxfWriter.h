@@ -10,8 +10,9 @@
 namespace output {
 
 // Every glyph in a grid of ACellWidth by ACellHeight, 16 to a row: on a
-// layer of its own named SHAPE_<number>, a point where the glyph starts and
-// its polylines from there.
+// layer of its own named SHAPE_<number> (SHAPE_<number>_2 for a second
+// glyph of that number), a point where the glyph starts and its polylines
+// from there.
 std::string DxfGlyphsText(const std::vector<TGlyph>& AGlyphs, double ACellWidth, double ACellHeight);
 
 // The polylines of a drawn text.

@@ -22,9 +22,11 @@ namespace {
     shxfont::RaiseError(msg::FolderError, APath.c_str(), std::strerror(AErrno));
 }
 
-std::string MakeTemporaryFolder(const std::string& ATemplate) {
+// A fresh folder named ATemplate and six characters; a failure names
+// AFor, the path the folder is made for.
+std::string MakeTemporaryFolder(const std::string& ATemplate, const std::string& AFor) {
     std::string path = ATemplate + "XXXXXX";
-    if (!mkdtemp(path.data())) RaiseFolderError(ATemplate, errno);
+    if (!mkdtemp(path.data())) RaiseFolderError(AFor, errno);
     return path;
 }
 
@@ -72,7 +74,7 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const size_t slash = folder.find_last_of('/');
     const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    const std::string temporary = MakeTemporaryFolder(parent + ".vellumark-");
+    const std::string temporary = MakeTemporaryFolder(parent + ".vellumark-", APath);
     try {
         chmod(temporary.c_str(), 0777 & ~CurrentUmask());  // a folder as mkdir would make it, not private
         AFill(temporary);
@@ -89,7 +91,8 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
 
 TScratchFolder::TScratchFolder() {
     const char* base = std::getenv("TMPDIR");
-    FPath = MakeTemporaryFolder(std::string(base && *base ? base : "/tmp") + "/vellumark-");
+    const std::string folder = std::string(base && *base ? base : "/tmp") + "/vellumark-";
+    FPath = MakeTemporaryFolder(folder, folder);
 }
 
 TScratchFolder::~TScratchFolder() { RemoveQuietly(FPath); }

@@ -76,21 +76,43 @@ std::string FontInfo(const TFontMetrics& AMetrics, const TInkExtent& AInk) {
                  StringEntry("postscriptFontName", PostScriptName(AMetrics.FamilyName)) + "</dict>\r\n");
 }
 
+// A name Windows keeps for a device, whatever follows it after a dot.
+bool IsDeviceName(const std::string& APart) {
+    static const std::set<std::string> kDevices = {"con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4",
+                                                   "com5", "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3",
+                                                   "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
+    return kDevices.count(APart) != 0;
+}
+
 // The file name of a glyph, after the UFO's own convention: a capital
 // letter takes a '_' after it, so that names differing in case only stay
-// apart on file systems that ignore case; a clash that remains takes a
-// number.
+// apart on file systems that ignore case; a part between dots that names
+// a device takes a '_' before it; a clash that remains takes a number.
 std::string GlyphFileName(const std::string& AName, std::set<std::string>& ATaken) {
     std::string base;
+    std::string part, partFile;  // the part since the last dot, as the name and as the file name have it
+    const auto endPart = [&] {
+        if (IsDeviceName(part)) base += '_';
+        base += partFile;
+        part.clear();
+        partFile.clear();
+    };
     for (size_t i = 0; i < AName.size(); ++i) {
         const char c = AName[i];
         if (i == 0 && c == '.') {
             base += '_';
             continue;
         }
-        base += c;
-        if (c >= 'A' && c <= 'Z') base += '_';
+        if (c == '.') {
+            endPart();
+            base += c;
+            continue;
+        }
+        part += c;
+        partFile += c;
+        if (c >= 'A' && c <= 'Z') partFile += '_';
     }
+    endPart();
     std::string name = base;
     for (int n = 1;; ++n) {
         std::string folded = name;

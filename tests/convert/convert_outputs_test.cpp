@@ -25,7 +25,8 @@ using converttest::TExpectedGlyph;
 
 const char* const kPython = "/usr/bin/python3";
 const std::string kReader = VELLUMARK_SOURCE_DIR "/tests/convert/read_outputs.py";
-const std::vector<std::string> kSamples = {"hershey-simplex", "hershey-unicode", "hershey-symbols", "hershey-bigfont"};
+const std::vector<std::string> kSamples = {"hershey-simplex", "hershey-unicode", "hershey-symbols", "hershey-bigfont",
+                                           "hershey-extfont"};
 // The simplex font with the big font's characters, as a text drawn with
 // both takes them.
 const std::string kMixed = "simplex-with-bigfont";
@@ -135,7 +136,7 @@ TEST_F(ConvertOutputs, OpenTypeFontsHoldOneGlyphPerShapeWithItsCodePointAndAdvan
                     << "shape " << glyph.Number;
             }
             EXPECT_EQ(cmap.size(), mapped);
-            EXPECT_GT(mapped, 20u);
+            EXPECT_GT(mapped, sample == "hershey-extfont" ? 6u : 20u);  // the extended font: 7 squared signs
         }
     }
 }
@@ -214,6 +215,7 @@ TEST_F(ConvertOutputs, HbViewDrawsEachCharacterWhereRenderDrawsIt) {
                                                        {"hershey-unicode", "Ёлка é ÿ Quiz"},
                                                        {"hershey-symbols", "\xC3\x88\xC3\x89\xC3\x8A\xC3\x8B\xC3\x8C"},
                                                        {"hershey-bigfont", "ＡＢＣ　αβγ，Ёж！"},  // the big font's own space
+                                                       {"hershey-extfont", "㎜㎝㎞㎎㎏㏄㎡"},
                                                        {kMixed, "Abc ＡＢＣ Ωω, 42"}};
     std::vector<std::future<std::string>> checks;
     std::vector<std::string> fonts = kSamples;
@@ -224,7 +226,7 @@ TEST_F(ConvertOutputs, HbViewDrawsEachCharacterWhereRenderDrawsIt) {
             checks.push_back(std::async(std::launch::async, [sample, ext, text = texts.at(sample)]() -> std::string {
                 // A big font is drawn by render as the big font of a text
                 // with the simplex font as its primary font.
-                const bool big = sample == "hershey-bigfont" || sample == kMixed;
+                const bool big = sample == "hershey-bigfont" || sample == "hershey-extfont" || sample == kMixed;
                 shxfont::TShxFont font;  // the font converted, whose em hb-view sizes
                 font.LoadFromFile(SamplePath(sample == kMixed ? "hershey-simplex" : sample), shxfont::TLoadOptions{true});
                 // Room all round: the symbols end where they start, so that a
@@ -252,7 +254,9 @@ TEST_F(ConvertOutputs, HbViewDrawsEachCharacterWhereRenderDrawsIt) {
                     "render", SamplePath(big ? "hershey-simplex" : sample), "--text", text, "-o", drawn, "--dpi", "254",
                     "--height", std::to_string(above * pixels / 10.0), "--size", be32(16) + "x" + be32(20), "--origin",
                     std::to_string(margin) + "," + std::to_string(margin + 2 * above * pixels)};
-                if (big) args.insert(args.end(), {"--bigfont", SamplePath("hershey-bigfont")});
+                if (big)
+                    args.insert(args.end(),
+                                {"--bigfont", SamplePath(sample == "hershey-extfont" ? sample : "hershey-bigfont")});
                 const auto render = testsupport::RunCli(args);
                 if (render.Status != 0) return "render: " + render.Err;
                 const auto ink = testsupport::RunTool(kPython, {kReader, "ink", hb, drawn});
