@@ -30,9 +30,7 @@ public:
     TPolylineCollector() { FTakesExactPoints = true; }
 
     void PlotExact(double AX, double AY, bool APenDown) override;
-    // An arc ends with the next call; its turns are kept only when its
-    // points lie on a circle (see KeepTurnsIfCircular).
-    void ExactArc(double ATurn) override;
+    void ExactArc(double ATurn) override { FTurn = ATurn; }
     // Never called on a canvas that takes exact points.
     void MoveTo(int32_t, int32_t) override {}
     void LineTo(int32_t, int32_t) override {}
@@ -46,13 +44,10 @@ public:
     void Clear();
 
 private:
-    void KeepTurnsIfCircular();
-
     std::vector<TPolyline> FLines;
     TPointD FPen;
     bool FOpen = false;  // the last polyline goes on from FPen
     double FTurn = 0;    // the turn of the arc being drawn
-    int FArcMoves = 0;   // its pen-down moves so far
     int FPenDownMoves = 0;
 };
 

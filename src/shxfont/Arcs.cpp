@@ -176,7 +176,10 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
     }
     const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
     SpendWork(count + 2);  // the segments and the framing moves
-    const bool exact = ACanvas && ACanvas->TakesExactPoints();
+    // A canvas of exact points hears of each circular arc and its turn per
+    // segment; an arc stretched unevenly (an ellipse) is only its points.
+    const bool exact =
+        ACanvas && ACanvas->TakesExactPoints() && !(FArcStretched && FStretchX != FStretchY);
     if (exact) ACanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
     for (int i = 1; i <= count; ++i) {
         const TCosSin at = CosSin(Store(angle + static_cast<long double>(i) * sweep / count));
