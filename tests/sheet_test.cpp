@@ -27,7 +27,7 @@ std::string PdfText(const std::string& APdf) { return RunTool("/usr/bin/pdftotex
 
 int ShapeCount(const std::string& AFile) {
     shxfont::TShxFont font;
-    font.LoadFromFile(AFile);
+    font.LoadFromFile(AFile, shxfont::TLoadOptions{true});
     return font.Count();
 }
 
@@ -50,7 +50,8 @@ TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SheetOfSample,
-                         testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx"),
+                         testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx",
+                                         "hershey-bigfont.shx", "hershey-extfont.shx"),
                          [](const testing::TestParamInfo<const char*>& AInfo) {
                              std::string name = AInfo.param;
                              return name.substr(8, name.find('.') - 8);

@@ -211,20 +211,46 @@ void ShowText(cairo_t* ACr, double AX, double AY, const std::string& AText) {
     cairo_show_text(ACr, AText.c_str());
 }
 
-// The font's name in bold, the other information lines beneath.
-void DrawHead(cairo_t* ACr, const TSection& ASection, double ATop, const std::string& APage) {
+// The items in lines no wider than AWidth, broken between items only.
+std::vector<std::string> WrapItems(cairo_t* ACr, const std::vector<std::string>& AItems, double AWidth) {
+    std::vector<std::string> lines;
+    for (const std::string& item : AItems) {
+        if (!lines.empty()) {
+            const std::string longer = lines.back() + "    " + item;
+            cairo_text_extents_t extents;
+            cairo_text_extents(ACr, longer.c_str(), &extents);
+            if (extents.x_advance <= AWidth) {
+                lines.back() = longer;
+                continue;
+            }
+        }
+        lines.push_back(item);
+    }
+    return lines;
+}
+
+// The font's name in bold, the other information lines beneath: on two
+// lines within the sheet's width, smaller where they need it.
+void DrawHead(cairo_t* ACr, const TSection& ASection, double ATop, double AWidth, const std::string& APage) {
     cairo_set_source_rgb(ACr, 0, 0, 0);
     SetFont(ACr, 4.2, true);
     ShowText(ACr, kMargin, ATop + 5, ASection.Head.front());
-    std::string rest;
-    for (size_t i = 1; i < ASection.Head.size(); ++i) rest += (i > 1 ? "    " : "") + ASection.Head[i];
-    SetFont(ACr, 2.8);
-    ShowText(ACr, kMargin, ATop + 10.5, rest);
     if (!APage.empty()) {
+        SetFont(ACr, 2.8);
         cairo_text_extents_t extents;
         cairo_text_extents(ACr, APage.c_str(), &extents);
-        ShowText(ACr, kPageWidth - kMargin - extents.x_advance, ATop + 5, APage);
+        ShowText(ACr, AWidth - kMargin - extents.x_advance, ATop + 5, APage);
     }
+    const std::vector<std::string> items(ASection.Head.begin() + 1, ASection.Head.end());
+    double size = 2.8;
+    std::vector<std::string> lines;
+    for (int attempt = 0; attempt < 6; ++attempt, size *= 0.85) {
+        SetFont(ACr, size);
+        lines = WrapItems(ACr, items, AWidth - 2 * kMargin);
+        if (lines.size() <= 2) break;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        ShowText(ACr, kMargin, ATop + 10.5 + static_cast<double>(i) * size * 1.25, lines[i]);
 }
 
 void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const TLayout& ALayout, double ALeft,
@@ -317,7 +343,7 @@ void WritePdf(const std::vector<TSection>& ASections, const TLayout& ALayout, st
         size_t first = 0;
         do {
             const size_t end = std::min(section.Cells.size(), first + perPage);
-            DrawHead(cr.get(), section, kMargin, shxfont::FormatMessage("Page %zu of %zu", ++page, pages));
+            DrawHead(cr.get(), section, kMargin, kPageWidth, shxfont::FormatMessage("Page %zu of %zu", ++page, pages));
             DrawRows(cr.get(), section, ALayout, first, end, kMargin + kHeaderHeight);
             cairo_show_page(cr.get());
             first = end;
@@ -338,7 +364,7 @@ double TallHeight(const std::vector<TSection>& ASections, const TLayout& ALayout
 void DrawTall(cairo_t* ACr, const std::vector<TSection>& ASections, const TLayout& ALayout) {
     double top = kMargin;
     for (const TSection& section : ASections) {
-        DrawHead(ACr, section, top, "");
+        DrawHead(ACr, section, top, ALayout.Width, "");
         DrawRows(ACr, section, ALayout, 0, section.Cells.size(), top + kHeaderHeight);
         top += kHeaderHeight + static_cast<double>(Rows(section.Cells.size(), ALayout.Columns)) * ALayout.Cell + kMargin;
     }
