@@ -97,17 +97,8 @@ std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
     }
 }
 
-// A big font whose code page is unknown shows its numbers only.
-std::string CodePageOrNone(const shxfont::TShxFont& AFont) {
-    try {
-        return ResolveEncoding(AFont, "");
-    } catch (const shxfont::EShxError&) {
-        return {};
-    }
-}
-
 std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
-    const char32_t c = ShapeCharacter(AFont, ANumber, ACodePage);
+    const char32_t c = LabelCharacter(AFont, ANumber, ACodePage);
     if (c == 0) return {};
     std::u16string units;
     if (c > 0xFFFF) {
@@ -126,7 +117,7 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
     double ymin = 0, ymax = 0;
     std::vector<double> widths;
-    const std::string codePage = CodePageOrNone(AFont);
+    const std::string codePage = CharacterCodePage(AFont);
     TPolylineCollector collector;
     // Every shape once: a pass over the whole font, whose work is bounded
     // by the font's size.
@@ -406,6 +397,33 @@ void WritePng(const std::vector<TSection>& ASections, const TLayout& ALayout, st
 }
 
 }  // namespace
+
+std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
+    if (AFont.FontKind() != shxfont::fkBigFont) return {};
+    try {
+        return ResolveEncoding(AFont, "");
+    } catch (const shxfont::EShxError&) {
+        return {};  // a code page iconv does not know: numbers only
+    }
+}
+
+char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
+    if (ANumber == 0) return 0;
+    switch (AFont.FontKind()) {
+        case shxfont::fkUniFont: return ShapeCharacter(AFont, ANumber, "");
+        case shxfont::fkBigFont: {
+            const char32_t c = ShapeCharacter(AFont, ANumber, ACodePage);
+            return c == 0 && ANumber < 0x80 ? ShapeCharacter(AFont, ANumber, "") : c;
+        }
+        default: break;
+    }
+    if (!AFont.IsFont()) return 0;
+    if (ANumber <= 0xFF) return ShapeCharacter(AFont, ANumber, "");
+    // Past one byte, text draws the shape of the character's own number.
+    const char32_t c = ANumber;
+    const bool character = !(c >= 0xD800 && c <= 0xDFFF) && (c & 0xFFFE) != 0xFFFE && !(c >= 0xFDD0 && c <= 0xFDEF);
+    return character ? c : 0;
+}
 
 void WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
     const TFormat format = FormatOf(APath);

@@ -77,7 +77,8 @@ public:
     // "U+0416", "0x8140", or "65 0x41" for a shapes font.
     QString NumberText(int AIndex) const;
     // The character the shape stands for, or 0 when it stands for none
-    // (shape libraries, control characters, codes the code page lacks).
+    // (shape libraries, control characters, codes the code page lacks):
+    // the sheets' rule, output::LabelCharacter.
     char32_t Character(int AIndex) const;
     QString Name(int AIndex) const;
     // Number, character and name on one line, for tooltips and the status.
