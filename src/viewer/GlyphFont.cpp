@@ -253,6 +253,11 @@ std::string TGlyphFont::Svg(int AIndex, int AHeight) {
     return canvas.Svg();
 }
 
+void TGlyphFont::WriteSheet(const QString& APath) {
+    const TKeptPositions kept;
+    output::WriteSheet(*FFont, QFile::encodeName(APath).toStdString(), output::TSheetOptions{});
+}
+
 std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
     std::vector<TCoverageGroup> groups;
     const int count = Count();

@@ -108,6 +108,10 @@ public:
     QImage Raster(int AIndex, int AHeight);
     std::string Svg(int AIndex, int AHeight);
 
+    // The font's specimen sheet written to APath (output::WriteSheet);
+    // raises what the writer raises.
+    void WriteSheet(const QString& APath);
+
     std::vector<TCoverageGroup> Coverage() const;
     // The characters of AText that the font has no shape for, each once,
     // in the order of the text; line breaks and other controls are left out.
