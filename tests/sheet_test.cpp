@@ -80,25 +80,22 @@ TEST(Sheet, NumbersCharactersAndTheMessageOfAGlyphThatFailsStandInTheCells) {
 // text draws with them.
 TEST(Sheet, CharactersFollowTheFontsKindAsInTheGlyphMap) {
     if (!HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
-    const std::string library = WriteTempFile("library.shx", BuildShx(TLayout::Shapes10, {Shape(200, "circle", {1, 0x84, 0}),
-                                                                                          Shape(0xE9, "dot", {1, 0x80, 0})}));
-    const std::string libraryPdf = TempDir() + "/library.pdf";
-    ASSERT_EQ(RunCli({"sheet", library, "-o", libraryPdf}).Status, 0);
-    const std::string libraryText = PdfText(libraryPdf);
-    EXPECT_NE(libraryText.find("200 0xC8"), std::string::npos);
-    EXPECT_NE(libraryText.find("233 0xE9"), std::string::npos);
-    EXPECT_EQ(libraryText.find("È"), std::string::npos);
-    EXPECT_EQ(libraryText.find("é"), std::string::npos);
+    const auto sheetText = [](const std::string& AName, const std::vector<TShapeSpec>& AShapes) {
+        const std::string pdf = TempDir() + "/" + AName + ".pdf";
+        EXPECT_EQ(RunCli({"sheet", WriteTempFile(AName + ".shx", BuildShx(TLayout::Shapes10, AShapes)), "-o", pdf}).Status, 0);
+        return PdfText(pdf);
+    };
+    const std::string library = sheetText("library", {Shape(200, "circle", {1, 0x84, 0}), Shape(0xE9, "dot", {1, 0x80, 0})});
+    EXPECT_NE(library.find("200 0xC8"), std::string::npos);
+    EXPECT_NE(library.find("233 0xE9"), std::string::npos);
+    EXPECT_EQ(library.find("È"), std::string::npos);
+    EXPECT_EQ(library.find("é"), std::string::npos);
 
-    const std::string shapes = WriteTempFile("shapes.shx", BuildShx(TLayout::Shapes10, {HeaderShape("shapes", {10, 3, 0, 0}),
-                                                                                        Shape(0xE9, "eacute", {1, 0x84, 0}),
-                                                                                        Shape(0x416, "zhe", {1, 0x84, 0})}));
-    const std::string shapesPdf = TempDir() + "/shapes.pdf";
-    ASSERT_EQ(RunCli({"sheet", shapes, "-o", shapesPdf}).Status, 0);
-    const std::string shapesText = PdfText(shapesPdf);
-    EXPECT_NE(shapesText.find("1046 0x416"), std::string::npos);
-    EXPECT_NE(shapesText.find("Ж"), std::string::npos);
-    EXPECT_NE(shapesText.find("é"), std::string::npos);
+    const std::string shapes = sheetText("shapes", {HeaderShape("shapes", {10, 3, 0, 0}), Shape(0xE9, "eacute", {1, 0x84, 0}),
+                                                    Shape(0x416, "zhe", {1, 0x84, 0})});
+    EXPECT_NE(shapes.find("1046 0x416"), std::string::npos);
+    EXPECT_NE(shapes.find("Ж"), std::string::npos);
+    EXPECT_NE(shapes.find("é"), std::string::npos);
 }
 
 TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {
