@@ -27,7 +27,7 @@ std::string PdfText(const std::string& APdf) { return RunTool("/usr/bin/pdftotex
 
 int ShapeCount(const std::string& AFile) {
     shxfont::TShxFont font;
-    font.LoadFromFile(AFile);
+    font.LoadFromFile(AFile, shxfont::TLoadOptions{true});
     return font.Count();
 }
 
@@ -50,7 +50,8 @@ TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SheetOfSample,
-                         testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx"),
+                         testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx",
+                                         "hershey-bigfont.shx", "hershey-extfont.shx"),
                          [](const testing::TestParamInfo<const char*>& AInfo) {
                              std::string name = AInfo.param;
                              return name.substr(8, name.find('.') - 8);
@@ -72,6 +73,29 @@ TEST(Sheet, NumbersCharactersAndTheMessageOfAGlyphThatFailsStandInTheCells) {
                                  "Unexpected Special Code"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_NE(text.find("Ж"), std::string::npos);
+}
+
+// The character beside a number is the one the glyph map shows: none in a
+// shape library; a shapes font's numbers past 255 are the characters that
+// text draws with them.
+TEST(Sheet, CharactersFollowTheFontsKindAsInTheGlyphMap) {
+    if (!HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    const auto sheetText = [](const std::string& AName, const std::vector<TShapeSpec>& AShapes) {
+        const std::string pdf = TempDir() + "/" + AName + ".pdf";
+        EXPECT_EQ(RunCli({"sheet", WriteTempFile(AName + ".shx", BuildShx(TLayout::Shapes10, AShapes)), "-o", pdf}).Status, 0);
+        return PdfText(pdf);
+    };
+    const std::string library = sheetText("library", {Shape(200, "circle", {1, 0x84, 0}), Shape(0xE9, "dot", {1, 0x80, 0})});
+    EXPECT_NE(library.find("200 0xC8"), std::string::npos);
+    EXPECT_NE(library.find("233 0xE9"), std::string::npos);
+    EXPECT_EQ(library.find("È"), std::string::npos);
+    EXPECT_EQ(library.find("é"), std::string::npos);
+
+    const std::string shapes = sheetText("shapes", {HeaderShape("shapes", {10, 3, 0, 0}), Shape(0xE9, "eacute", {1, 0x84, 0}),
+                                                    Shape(0x416, "zhe", {1, 0x84, 0})});
+    EXPECT_NE(shapes.find("1046 0x416"), std::string::npos);
+    EXPECT_NE(shapes.find("Ж"), std::string::npos);
+    EXPECT_NE(shapes.find("é"), std::string::npos);
 }
 
 TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {

@@ -97,17 +97,8 @@ std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
     }
 }
 
-// A big font whose code page is unknown shows its numbers only.
-std::string CodePageOrNone(const shxfont::TShxFont& AFont) {
-    try {
-        return ResolveEncoding(AFont, "");
-    } catch (const shxfont::EShxError&) {
-        return {};
-    }
-}
-
 std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
-    const char32_t c = ShapeCharacter(AFont, ANumber, ACodePage);
+    const char32_t c = LabelCharacter(AFont, ANumber, ACodePage);
     if (c == 0) return {};
     std::u16string units;
     if (c > 0xFFFF) {
@@ -126,7 +117,7 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
     double ymin = 0, ymax = 0;
     std::vector<double> widths;
-    const std::string codePage = CodePageOrNone(AFont);
+    const std::string codePage = CharacterCodePage(AFont);
     TPolylineCollector collector;
     // Every shape once: a pass over the whole font, whose work is bounded
     // by the font's size.
@@ -211,20 +202,46 @@ void ShowText(cairo_t* ACr, double AX, double AY, const std::string& AText) {
     cairo_show_text(ACr, AText.c_str());
 }
 
-// The font's name in bold, the other information lines beneath.
-void DrawHead(cairo_t* ACr, const TSection& ASection, double ATop, const std::string& APage) {
+// The items in lines no wider than AWidth, broken between items only.
+std::vector<std::string> WrapItems(cairo_t* ACr, const std::vector<std::string>& AItems, double AWidth) {
+    std::vector<std::string> lines;
+    for (const std::string& item : AItems) {
+        if (!lines.empty()) {
+            const std::string longer = lines.back() + "    " + item;
+            cairo_text_extents_t extents;
+            cairo_text_extents(ACr, longer.c_str(), &extents);
+            if (extents.x_advance <= AWidth) {
+                lines.back() = longer;
+                continue;
+            }
+        }
+        lines.push_back(item);
+    }
+    return lines;
+}
+
+// The font's name in bold, the other information lines beneath: on two
+// lines within the sheet's width, smaller where they need it.
+void DrawHead(cairo_t* ACr, const TSection& ASection, double ATop, double AWidth, const std::string& APage) {
     cairo_set_source_rgb(ACr, 0, 0, 0);
     SetFont(ACr, 4.2, true);
     ShowText(ACr, kMargin, ATop + 5, ASection.Head.front());
-    std::string rest;
-    for (size_t i = 1; i < ASection.Head.size(); ++i) rest += (i > 1 ? "    " : "") + ASection.Head[i];
-    SetFont(ACr, 2.8);
-    ShowText(ACr, kMargin, ATop + 10.5, rest);
     if (!APage.empty()) {
+        SetFont(ACr, 2.8);
         cairo_text_extents_t extents;
         cairo_text_extents(ACr, APage.c_str(), &extents);
-        ShowText(ACr, kPageWidth - kMargin - extents.x_advance, ATop + 5, APage);
+        ShowText(ACr, AWidth - kMargin - extents.x_advance, ATop + 5, APage);
     }
+    const std::vector<std::string> items(ASection.Head.begin() + 1, ASection.Head.end());
+    double size = 2.8;
+    std::vector<std::string> lines;
+    for (int attempt = 0; attempt < 6; ++attempt, size *= 0.85) {
+        SetFont(ACr, size);
+        lines = WrapItems(ACr, items, AWidth - 2 * kMargin);
+        if (lines.size() <= 2) break;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        ShowText(ACr, kMargin, ATop + 10.5 + static_cast<double>(i) * size * 1.25, lines[i]);
 }
 
 void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const TLayout& ALayout, double ALeft,
@@ -317,7 +334,7 @@ void WritePdf(const std::vector<TSection>& ASections, const TLayout& ALayout, st
         size_t first = 0;
         do {
             const size_t end = std::min(section.Cells.size(), first + perPage);
-            DrawHead(cr.get(), section, kMargin, shxfont::FormatMessage("Page %zu of %zu", ++page, pages));
+            DrawHead(cr.get(), section, kMargin, kPageWidth, shxfont::FormatMessage("Page %zu of %zu", ++page, pages));
             DrawRows(cr.get(), section, ALayout, first, end, kMargin + kHeaderHeight);
             cairo_show_page(cr.get());
             first = end;
@@ -338,7 +355,7 @@ double TallHeight(const std::vector<TSection>& ASections, const TLayout& ALayout
 void DrawTall(cairo_t* ACr, const std::vector<TSection>& ASections, const TLayout& ALayout) {
     double top = kMargin;
     for (const TSection& section : ASections) {
-        DrawHead(ACr, section, top, "");
+        DrawHead(ACr, section, top, ALayout.Width, "");
         DrawRows(ACr, section, ALayout, 0, section.Cells.size(), top + kHeaderHeight);
         top += kHeaderHeight + static_cast<double>(Rows(section.Cells.size(), ALayout.Columns)) * ALayout.Cell + kMargin;
     }
@@ -380,6 +397,33 @@ void WritePng(const std::vector<TSection>& ASections, const TLayout& ALayout, st
 }
 
 }  // namespace
+
+std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
+    if (AFont.FontKind() != shxfont::fkBigFont) return {};
+    try {
+        return ResolveEncoding(AFont, "");
+    } catch (const shxfont::EShxError&) {
+        return {};  // a code page iconv does not know: numbers only
+    }
+}
+
+char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
+    if (ANumber == 0) return 0;
+    switch (AFont.FontKind()) {
+        case shxfont::fkUniFont: return ShapeCharacter(AFont, ANumber, "");
+        case shxfont::fkBigFont: {
+            const char32_t c = ShapeCharacter(AFont, ANumber, ACodePage);
+            return c == 0 && ANumber < 0x80 ? ShapeCharacter(AFont, ANumber, "") : c;
+        }
+        default: break;
+    }
+    if (!AFont.IsFont()) return 0;
+    if (ANumber <= 0xFF) return ShapeCharacter(AFont, ANumber, "");
+    // Past one byte, text draws the shape of the character's own number.
+    const char32_t c = ANumber;
+    const bool character = !(c >= 0xD800 && c <= 0xDFFF) && (c & 0xFFFE) != 0xFFFE && !(c >= 0xFDD0 && c <= 0xFDEF);
+    return character ? c : 0;
+}
 
 void WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
     const TFormat format = FormatOf(APath);

@@ -2,11 +2,24 @@
 // number and character, headed by the font's information.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Font.h"
 
 namespace output {
+
+// The code page a big font's codes are read in for their characters: its
+// own, or "" when it has none that iconv knows; "" for other fonts.
+std::string CharacterCodePage(const shxfont::TShxFont& AFont);
+
+// The character a shape stands for on a sheet and in the glyph map, 0 for
+// none: a Unicode font's number; a shapes font's numbers 1 to 255 through
+// Windows-1252, larger ones the character of the number (as text draws
+// them); a big font's code in ACodePage (CharacterCodePage), its one-byte
+// codes the code page lacks as themselves; none in a shape library. Control
+// characters, surrogates and non-characters stand for none.
+char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage);
 
 struct TSheetOptions {
     int Columns = 0;       // 0: as many cells of CellMm as the width takes

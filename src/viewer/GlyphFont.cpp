@@ -10,6 +10,7 @@
 
 #include "CodePage.h"
 #include "RasterCanvas.h"
+#include "Sheet.h"
 #include "SvgCanvas.h"
 #include "Text.h"
 #include "UnicodeBlocks.h"
@@ -98,7 +99,7 @@ void TGlyphFont::Load(const QString& APath) {
     FFont = std::move(font);
     FPath = APath;
     FNumbering = NumberingOf(*FFont);
-    FCodePage = FNumbering == TNumbering::BigFont ? shxfont::CodePageOfFont(*FFont) : std::string();
+    FCodePage = output::CharacterCodePage(*FFont);
     const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
     FUnitsHigh = library ? 0 : FFont->Above() + FFont->Below();
     FUnitsBelow = library ? 0 : FFont->Below();
@@ -140,28 +141,7 @@ QString TGlyphFont::NumberText(int AIndex) const {
     return QString::number(number) + QStringLiteral(" 0x") + hex(number, 2);
 }
 
-char32_t TGlyphFont::Character(int AIndex) const {
-    const uint16_t number = Number(AIndex);
-    if (number == 0) return 0;
-    char32_t c = 0;
-    switch (FNumbering) {
-        case TNumbering::Unicode: c = number; break;
-        case TNumbering::BigFont:
-            c = shxfont::CodeToChar(number, FCodePage);
-            if (c == 0 && number < 0x80) c = number;
-            break;
-        case TNumbering::Shapes:
-            if (!FFont->IsFont()) return 0;
-            if (number < 0x100) {
-                const uint8_t byte = static_cast<uint8_t>(number);
-                c = shxfont::DecodeAnsi(&byte, 1).front();
-            } else {
-                c = number;
-            }
-            break;
-    }
-    return IsControl(c) ? 0 : c;
-}
+char32_t TGlyphFont::Character(int AIndex) const { return output::LabelCharacter(*FFont, Number(AIndex), FCodePage); }
 
 int TGlyphFont::IndexOfCharacter(char32_t AChar) const {
     return IndexOfCharacterIn(*FFont, FNumbering, FCodePage, AChar);
@@ -169,7 +149,7 @@ int TGlyphFont::IndexOfCharacter(char32_t AChar) const {
 
 int ShapeIndexOfCharacter(const shxfont::TShxFont& AFont, char32_t AChar) {
     const TNumbering numbering = NumberingOf(AFont);
-    const std::string codePage = numbering == TNumbering::BigFont ? shxfont::CodePageOfFont(AFont) : std::string();
+    const std::string codePage = output::CharacterCodePage(AFont);
     return IndexOfCharacterIn(AFont, numbering, codePage, AChar);
 }
 
@@ -271,6 +251,11 @@ std::string TGlyphFont::Svg(int AIndex, int AHeight) {
     shxfont::TSvgCanvas canvas(framed.Width, framed.Height);
     Draw(AIndex, canvas, framed.Placement, framed.Width, framed.Height);
     return canvas.Svg();
+}
+
+void TGlyphFont::WriteSheet(const QString& APath) {
+    const TKeptPositions kept;
+    output::WriteSheet(*FFont, QFile::encodeName(APath).toStdString(), output::TSheetOptions{});
 }
 
 std::vector<TCoverageGroup> TGlyphFont::Coverage() const {

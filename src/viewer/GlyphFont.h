@@ -77,7 +77,8 @@ public:
     // "U+0416", "0x8140", or "65 0x41" for a shapes font.
     QString NumberText(int AIndex) const;
     // The character the shape stands for, or 0 when it stands for none
-    // (shape libraries, control characters, codes the code page lacks).
+    // (shape libraries, control characters, codes the code page lacks):
+    // the sheets' rule, output::LabelCharacter.
     char32_t Character(int AIndex) const;
     QString Name(int AIndex) const;
     // Number, character and name on one line, for tooltips and the status.
@@ -106,6 +107,10 @@ public:
     // the picture the map copies and saves, as a raster and as SVG.
     QImage Raster(int AIndex, int AHeight);
     std::string Svg(int AIndex, int AHeight);
+
+    // The font's specimen sheet written to APath (output::WriteSheet);
+    // raises what the writer raises.
+    void WriteSheet(const QString& APath);
 
     std::vector<TCoverageGroup> Coverage() const;
     // The characters of AText that the font has no shape for, each once,

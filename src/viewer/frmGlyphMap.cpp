@@ -21,7 +21,6 @@
 #include "AtomicFile.h"
 #include "GlyphGrid.h"
 #include "RasterCanvas.h"
-#include "Sheet.h"
 #include "ui_frmGlyphMap.h"
 
 namespace viewer {
@@ -312,8 +311,7 @@ void TfrmGlyphMap::ExportSheet() {
     request.FileName = QFileInfo(FGlyphs.Path()).completeBaseName() + QStringLiteral(".pdf");
     const std::optional<QString> chosen = FDialogs->SelectSaveFile(this, request);
     if (!chosen) return;
-    output::TSheetOptions options;
-    output::WriteSheet(FGlyphs.Font(), QFile::encodeName(*chosen).toStdString(), options);
+    FGlyphs.WriteSheet(*chosen);
     ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));
 }
 

@@ -452,6 +452,24 @@ TEST_F(GlyphMapTest, ExportSheetWritesTheSheetOfTheFont) {
     EXPECT_EQ(testsupport::ReadFileBytes(ToStd(target)).substr(0, 5), "%PDF-");
 }
 
+TEST_F(GlyphMapTest, ExportingASheetLeavesTheSharedPenPositionsAlone) {
+    // Shape 65 saves a position and never takes it back.
+    auto map = OpenMap(WriteFont("push.shx", testsupport::BuildShx(TLayout::Shapes10, {
+        testsupport::HeaderShape("push", {10, 3, 0, 0}),  // *0,4,push / 10,3,0,0
+        Shape(65, "keep", {5, 1, 0x84, 0}),               // *65,4,keep / 5,1,084,0
+    })));
+    shxfont::TPositionStack& stack = shxfont::PositionStack();
+    while (stack.Count() > 0) stack.Pop();
+    stack.Push(shxfont::TPosition(3, 4));  // what the main window's last drawing left
+    Dialogs->SaveAnswer = FontsDir() + "push.pdf";
+    QTest::mouseClick(Control<QPushButton>(*map, "btnExportSheet"), Qt::LeftButton);
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    ASSERT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.Peek().X(), 3);
+    EXPECT_EQ(stack.Peek().Y(), 4);
+    stack.Pop();
+}
+
 TEST_F(GlyphMapTest, TheProgramTakesOneFileForTheMap) {
     QProcess program;
     program.start(QStringLiteral(VELLUMARK_VIEWER_PROGRAM),
