@@ -111,6 +111,19 @@ TEST(CliConvert, AShapeThatFailsToDrawIsNamedAndNothingIsWritten) {
     EXPECT_FALSE(HasLeftovers(TempDir()));
 }
 
+// A sheet is a picture of every glyph: the failing one shows its message in
+// its cell, the sheet is written, and the exit status says that one failed.
+TEST(CliConvert, ASheetWithAGlyphThatFailsIsWrittenAndSaysSo) {
+    const std::string font = Fixture("broken-sheet.shx", TLayout::Unifont,
+                                     {HeaderShape("Broken", {10, 3, 0, 0, 0, 0}), Shape(65, "A", {0x14, 0}),
+                                      Shape(66, "BEE", {8, 1, 0})});
+    const std::string out = FreshPath("broken-sheet.svg");
+    const TCliResult result = RunCli({"convert", font, out, "--sheet"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("1 glyph(s) failed to draw"), std::string::npos) << result.Err;
+    EXPECT_NE(ReadFileBytes(out).find("</svg>"), std::string::npos);
+}
+
 TEST(CliConvert, AFolderThatIsNotAUfoIsNeverReplaced) {
     const std::string out = FreshPath("keep.ufo");
     fs::create_directories(out);

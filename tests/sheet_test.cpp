@@ -67,7 +67,10 @@ std::string FixtureFont() {
 TEST(Sheet, NumbersCharactersAndTheMessageOfAGlyphThatFailsStandInTheCells) {
     if (!HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     const std::string pdf = TempDir() + "/fixture.pdf";
-    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", pdf}).Status, 0);
+    // The sheet is written whole, and the failing glyph makes the exit status 1.
+    const TCliResult result = RunCli({"sheet", FixtureFont(), "-o", pdf});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("1 glyph(s) failed to draw, their cells say why"), std::string::npos) << result.Err;
     const std::string text = PdfText(pdf);
     for (const char* expected : {"U+0041", "U+0416", "U+0042", "FontName: sheet", "Shapes: 3",
                                  "Unexpected Special Code"})
@@ -100,7 +103,8 @@ TEST(Sheet, CharactersFollowTheFontsKindAsInTheGlyphMap) {
 
 TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {
     const std::string svg = TempDir() + "/fixture.svg";
-    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", svg, "--columns", "2", "--cell", "30"}).Status, 0);
+    // Status 1: one glyph of the fixture fails, and its cell says so.
+    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", svg, "--columns", "2", "--cell", "30"}).Status, 1);
     if (HaveTool("/usr/bin/xmllint")) EXPECT_EQ(RunTool("/usr/bin/xmllint", {"--noout", svg}).ExitCode, 0);
     const std::string bytes = ReadFileBytes(svg);
     // Two columns of 30 mm and two margins of 12 mm; a head and two rows.
@@ -110,7 +114,8 @@ TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {
 
 TEST(Sheet, PngIsDrawnAt150PixelsPerInch) {
     const std::string png = TempDir() + "/fixture.png";
-    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", png, "--columns", "2", "--cell", "30"}).Status, 0);
+    // Status 1: one glyph of the fixture fails, and its cell says so.
+    ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", png, "--columns", "2", "--cell", "30"}).Status, 1);
     const std::string bytes = ReadFileBytes(png);
     ASSERT_GT(bytes.size(), 24u);
     ASSERT_EQ(bytes.substr(1, 3), "PNG");

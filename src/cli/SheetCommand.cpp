@@ -1,8 +1,10 @@
 // sheet FONT -o OUT.pdf|svg|png [--columns N] [--cell MM] [--bigfont FILE]
 // [--smoothness N]: a printable grid of every glyph.
 #include "Command.h"
+#include "Errors.h"
 #include "Font.h"
 #include "Options.h"
+#include "OutputMessages.h"
 #include "Sheet.h"
 
 namespace cli {
@@ -55,7 +57,8 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         bigFont.SetArcSmoothness(static_cast<int32_t>(smoothness));
         options.BigFont = &bigFont;
     }
-    output::WriteSheet(font, output, options);
+    const int failed = output::WriteSheet(font, output, options);
+    if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;
 }
 
@@ -66,7 +69,8 @@ TCommand SheetCommand() {
             "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
             "[--smoothness N]",
             "write a specimen sheet of every glyph with its number and character (PDF: A4 "
-            "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36)",
+            "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36; exit status 1 "
+            "when a glyph fails to draw, its cell showing why)",
             RunSheet};
 }
 

@@ -173,7 +173,9 @@ void Convert(const TConvertOptions& AOptions) {
     if (AOptions.Sheet) {  // the specimen sheet, as one tall SVG
         TSheetOptions sheet;
         sheet.BigFont = bigFont.get();
-        return WriteSheet(font, AOptions.Output, sheet);
+        const int failed = WriteSheet(font, AOptions.Output, sheet);
+        if (failed > 0) shxfont::RaiseError(msg::SheetGlyphsFailed, AOptions.Output.c_str(), failed);
+        return;
     }
     const TFontMetrics metrics = MetricsOf(font);
     const std::vector<TGlyph> glyphs = GlyphsOf(font, bigFont.get(), metrics.UnitsPerShapeUnit, AOptions);

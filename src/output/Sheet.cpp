@@ -425,7 +425,7 @@ char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const 
     return character ? c : 0;
 }
 
-void WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
+int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
     const TFormat format = FormatOf(APath);
     const TLayout layout = MakeLayout(AOptions, format);
     const double glyphWidth = layout.Cell - 2 * layout.Pad();
@@ -440,6 +440,10 @@ void WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheet
         case TFormat::Png: WritePng(sections, layout, bytes, APath); break;
     }
     shxfont::WriteFileAtomically(APath, bytes);
+    int failed = 0;
+    for (const TSection& section : sections)
+        for (const TCell& cell : section.Cells) failed += cell.Strokes.Error.empty() ? 0 : 1;
+    return failed;
 }
 
 }  // namespace output

@@ -29,7 +29,8 @@ struct TSheetOptions {
 
 // Writes the sheet; the format comes from APath's extension: .pdf (A4
 // pages), .svg or .png (one tall sheet). The file is replaced only when it
-// is complete. Raises shxfont::EShxError on failure.
-void WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions);
+// is complete. Raises shxfont::EShxError on failure. A glyph that fails to
+// draw shows its message in its cell; the count of such glyphs is returned.
+int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions);
 
 }  // namespace output
