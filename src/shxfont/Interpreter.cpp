@@ -443,8 +443,10 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
         pen.Store();
         if (code == scSubshape) {
             DrawBigFontSubshape(pen.Canvas(), b + at + 1, length);
-        } else {
+        } else if (code >= scOctantArc) {  // 10 to 12: an arc, stretched in a primitive
             const TArcAnchor anchor(*this);
+            ExecuteCode(pen.Canvas(), b, at);
+        } else {
             ExecuteCode(pen.Canvas(), b, at);
         }
         pen.Load();
