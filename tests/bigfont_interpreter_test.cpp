@@ -148,6 +148,15 @@ TEST_F(BigFontInterpreter, APrimitiveStretchesItsArcsFromTheirStart) {
     EXPECT_EQ(endX, 0);
 }
 
+TEST_F(BigFontInterpreter, APrimitivesPopReturnsToThePositionItSaved) {
+    Extended();
+    // Push at the box's corner, a stretched stroke right, pop, a stroke up.
+    AddShape(font, 0xFD03, {5, 8, 14, 0, 6, 8, 0, 15, 0});
+    AddShape(font, 0x8140, {7, 0, 0xFD, 0x03, 0, 0, 7, 15, 0});
+    EXPECT_EQ(Draw(0x8140), (TCalls{"M 0 0", "M 0 0", "L 7 0", "M 0 0", "L 0 15", "M 0 0"}));
+    EXPECT_EQ(PositionStack().Count(), 0);
+}
+
 TEST_F(BigFontInterpreter, CodeFourteenSkipsTheWholeNextCodeInEveryFont) {
     const std::pair<const char*, TCode> cases[] = {
         {"vector", {0x44}},

@@ -77,25 +77,24 @@ struct TPoint {
 // error is 0), the extended sums rounded to doubles are the very same
 // values, and the slower extended arithmetic is not needed.
 //
-// A big font's moves are sums of doubles instead: no rule of the other
-// kinds asks for extended sums there, and a scale such as 9/102 would make
-// every move of every glyph take the slow extended unit. Its primitives
-// stretch the steps per axis.
+// A big font's moves are sums of doubles instead, which the shortcut's
+// exact sums are too: no rule of the other kinds asks for extended sums
+// there, and a scale such as 9/102 would make every move of every glyph
+// take the slow extended unit.
 class TStepper {
 public:
-    explicit TStepper(double AScale) : FScale(AScale), FShort(ShortSignificand(AScale)) {}
-    TStepper(double AScale, double AStretchX, double AStretchY)
-        : FScale(AScale), FShort(false), FBigFont(true), FStretchX(AStretchX), FStretchY(AStretchY) {}
+    explicit TStepper(double AScale, bool ABigFont = false)
+        : FScale(AScale), FShort(ShortSignificand(AScale)), FBigFont(ABigFont) {}
 
     TPoint Next(double AX, double AY, double ADx, double ADy) const {
-        if (FBigFont) {
-            const double px = ADx * FStretchX * FScale, py = ADy * FStretchY * FScale;
-            return {fp::Store(AX + px), fp::Store(AY + py)};
-        }
         if (FShort) {
             const double px = ADx * FScale, py = ADy * FScale;
             const double x = AX + px, y = AY + py;
             if (x - AX == px && x - (x - AX) == AX && y - AY == py && y - (y - AY) == AY) return {x, y};
+        }
+        if (FBigFont) {
+            const double px = ADx * FScale, py = ADy * FScale;
+            return {fp::Store(AX + px), fp::Store(AY + py)};
         }
         const double x = fp::Store(AX + static_cast<long double>(ADx) * FScale);
         const double y = fp::Store(AY + static_cast<long double>(ADy) * FScale);
@@ -105,14 +104,8 @@ public:
 private:
     double FScale;
     bool FShort;
-    bool FBigFont = false;
-    double FStretchX = 1, FStretchY = 1;
+    bool FBigFont;
 };
-
-// The stepper of the shape's scale, by its font's rules.
-TStepper StepperOf(double AScale, bool ABigFont, double AStretchX, double AStretchY) {
-    return ABigFont ? TStepper(AScale, AStretchX, AStretchY) : TStepper(AScale);
-}
 
 }  // namespace
 
@@ -179,7 +172,10 @@ inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
 // shape's fields, and every point is plotted.
 class TShxShape::TCanvasPen {
 public:
-    TCanvasPen(TShxShape& AShape, TCanvas* ACanvas) : FShape(AShape), FCanvas(ACanvas) { Load(); }
+    TCanvasPen(TShxShape& AShape, TCanvas* ACanvas)
+        : FShape(AShape), FCanvas(ACanvas), FBigFont(AShape.FFont->FontKind() == fkBigFont) {
+        Load();
+    }
 
     TCanvas* Canvas() const { return FCanvas; }
     void MoveBy(double ADx, double ADy) {
@@ -189,14 +185,12 @@ public:
     // The shape's fields are the pen: there is nothing to hand over, only
     // the scale to take back.
     void Store() {}
-    void Load() {
-        FStepper = StepperOf(FShape.FGlyphScale, FShape.FFont->FontKind() == fkBigFont, FShape.FStretchX,
-                             FShape.FStretchY);
-    }
+    void Load() { FStepper = TStepper(FShape.FGlyphScale, FBigFont); }
 
 private:
     TShxShape& FShape;
     TCanvas* const FCanvas;
+    const bool FBigFont;  // its steps are sums of doubles
     TStepper FStepper{0};
 };
 
@@ -205,7 +199,10 @@ private:
 // when the walk ends or fails.
 class TShxShape::TMeasuringPen {
 public:
-    TMeasuringPen(TShxShape& AShape, TCanvas* /*ACanvas*/) : FShape(AShape) { Load(); }
+    TMeasuringPen(TShxShape& AShape, TCanvas* /*ACanvas*/)
+        : FShape(AShape), FBigFont(AShape.FFont->FontKind() == fkBigFont) {
+        Load();
+    }
     ~TMeasuringPen() {
         if (!FInShape) Store();
     }
@@ -229,8 +226,7 @@ public:
         FX = FShape.FX;
         FY = FShape.FY;
         FBounds = FShape.FBounds;
-        FStepper = StepperOf(FShape.FGlyphScale, FShape.FFont->FontKind() == fkBigFont, FShape.FStretchX,
-                             FShape.FStretchY);
+        FStepper = TStepper(FShape.FGlyphScale, FBigFont);
         FInShape = false;
     }
 
@@ -238,6 +234,7 @@ private:
     TShxShape& FShape;
     double FX = 0, FY = 0;
     TBox FBounds;
+    const bool FBigFont;
     TStepper FStepper{0};
     bool FInShape = false;  // the shape's fields hold the pen, not these
 };
@@ -396,6 +393,8 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
     const uint8_t* b = FGlyph.data();
     const int size = static_cast<int>(std::min<size_t>(FGlyph.size(), 0xFFFF));
     const bool extended = FFont->IsExtended();
+    // A primitive's steps are stretched to its box.
+    const double sx = FStretchX, sy = FStretchY;
     FGlyphHighIndex = static_cast<uint16_t>(size);
     int i = 0;
     while (i < size) {
@@ -408,7 +407,7 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
         if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
             const double* step = kDirections[code & 15];
             const double steps = code >> 4;
-            pen.MoveBy(steps * step[0], steps * step[1]);
+            pen.MoveBy(steps * step[0] * sx, steps * step[1] * sy);
             continue;
         }
         switch (code) {
@@ -421,9 +420,10 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
                 i += next;
                 continue;
             }
-            case scDisplacement: pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2])); continue;  // 8, dx, dy
+            case scDisplacement: pen.MoveBy(Signed(b[at + 1]) * sx, Signed(b[at + 2]) * sy); continue;  // 8, dx, dy
             case scDisplacements:  // 9, (dx, dy)... (0, 0)
-                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 2) pen.MoveBy(Signed(b[j]), Signed(b[j + 1]));
+                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 2)
+                    pen.MoveBy(Signed(b[j]) * sx, Signed(b[j + 1]) * sy);
                 continue;
             case scBulgeArcs:  // 13, (dx, dy, bulge)... (0, 0)
                 for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 3) {
@@ -443,8 +443,10 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
         pen.Store();
         if (code == scSubshape) {
             DrawBigFontSubshape(pen.Canvas(), b + at + 1, length);
-        } else {
+        } else if (code >= scOctantArc) {  // 10 to 12: an arc, stretched in a primitive
             const TArcAnchor anchor(*this);
+            ExecuteCode(pen.Canvas(), b, at);
+        } else {
             ExecuteCode(pen.Canvas(), b, at);
         }
         pen.Load();
