@@ -20,7 +20,6 @@ constexpr size_t kEntryBytes = 8;
 // Every 16-bit number.
 constexpr size_t kNumbers = 0x10000;
 
-uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
 uint32_t U32(const uint8_t* ABytes) { return U16(ABytes) | static_cast<uint32_t>(U16(ABytes + 2)) << 16; }
 
 struct TEntry {

@@ -23,8 +23,6 @@ constexpr long kUniCountOffset = 25;
 // bytes; its data follow.
 constexpr size_t kBigFontSignatureArea = 64;
 
-uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
-
 // Opens the file, or raises the opening error with the system's code. A
 // folder cannot be read as a font.
 std::FILE* OpenForReading(const std::string& AFileName) {
