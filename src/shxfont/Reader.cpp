@@ -6,6 +6,7 @@
 
 #include "BoundedFile.h"
 #include "ByteReader.h"
+#include "CodePage.h"
 #include "Errors.h"
 #include "Font.h"
 #include "Messages.h"
@@ -64,11 +65,7 @@ bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::st
     return Load(reader, AFileName, AOptions);
 }
 
-bool TShxFont::IsLeadByte(uint8_t AByte) const {
-    for (const TEscapeRange& range : FEscapeRanges)
-        if (AByte >= range.First && AByte <= range.Last) return true;
-    return false;
-}
+bool TShxFont::IsLeadByte(uint8_t AByte) const { return shxfont::IsLeadByte(FEscapeRanges, AByte); }
 
 bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions) {
     // The new font is built aside and replaces the current one only when
