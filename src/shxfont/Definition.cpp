@@ -304,10 +304,13 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
             i = shxfont::WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {}, [] {}) - 1;
         else if (code == scBulgeArcs)
             i = shxfont::WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {}) - 1;
-        else if (bigFont && code == scSubshape && i < high)
-            i += glyph[i + 1] != 0 ? 1 : FFont->IsExtended() ? 7 : 3;
-        else
+        else if (bigFont && code == scSubshape) {
+            // A code the end cuts off ends the scan.
+            const int length = BigFontCodeLength(glyph, i, high + 1, FFont->IsExtended());
+            i = length > 0 ? i + length - 1 : high;
+        } else {
             i += grammar.ArgBytes(glyph, i);
+        }
     }
 }
 
