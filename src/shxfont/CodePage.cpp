@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Font.h"
+#include "Text.h"
 
 namespace shxfont {
 
@@ -311,13 +312,7 @@ std::vector<TTextCode> TextToCodes(std::u16string_view AText, const std::string&
                 }
             }
         }
-        char32_t character = AText[i++];
-        if (character >= 0xD800 && character <= 0xDBFF && i < AText.size() && AText[i] >= 0xDC00 &&
-            AText[i] <= 0xDFFF)
-            character = 0x10000 + ((character - 0xD800) << 10) + (AText[i++] - 0xDC00);
-        else if (IsSurrogate(character))
-            character = kReplacement;
-        collector.AddChar(character);
+        collector.AddChar(NextChar(AText, i));
     }
     return collector.Finish();
 }
