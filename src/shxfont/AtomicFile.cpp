@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "BoundedFile.h"
 #include "Errors.h"
 #include "Messages.h"
 
@@ -103,10 +104,8 @@ int WriteAll(int AFd, std::string_view ABytes) {
 // gives ENXIO); a regular file is truncated after the new bytes, so that
 // the old blocks are reused, and flushed to the disk.
 void WriteInPlace(const std::string& APath, const std::string& ATarget, std::string_view ABytes) {
-    TFd fd(open(ATarget.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    TFd fd(OpenWithoutWaiting(ATarget, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     if (fd.Get() < 0) RaiseWriteError(APath, errno);
-    const int flags = fcntl(fd.Get(), F_GETFL);
-    if (flags >= 0) (void)fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
     struct stat info {};
     const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
     int error = WriteAll(fd.Get(), ABytes);

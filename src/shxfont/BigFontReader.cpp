@@ -20,7 +20,6 @@ constexpr size_t kEntryBytes = 8;
 // Every 16-bit number.
 constexpr size_t kNumbers = 0x10000;
 
-uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
 uint32_t U32(const uint8_t* ABytes) { return U16(ABytes) | static_cast<uint32_t>(U16(ABytes + 2)) << 16; }
 
 struct TEntry {
@@ -56,7 +55,8 @@ std::vector<TEntry> ReadIndex(TByteReader& AReader, const std::vector<TEntry>& A
     uint64_t end = 0;
     for (const TEntry& entry : ASlots) end = std::max<uint64_t>(end, uint64_t{entry.Offset} + entry.Length);
     const size_t available = AReader.ReadUpTo(static_cast<size_t>(end));
-    std::vector<bool> seen(kNumbers);
+    // The slot each number was first kept from, or -1.
+    std::vector<int32_t> firstSlot(kNumbers, -1);
     std::vector<TEntry> kept;
     kept.reserve(ASlots.size());
     for (const TEntry& entry : ASlots) {
@@ -65,12 +65,11 @@ std::vector<TEntry> ReadIndex(TByteReader& AReader, const std::vector<TEntry>& A
                                               entry.Length, static_cast<unsigned>(available)));
             continue;
         }
-        if (seen[entry.Number]) {
-            const auto first = std::find_if(kept.begin(), kept.end(), [&](const TEntry& e) { return e.Number == entry.Number; });
-            AWarnings.push_back(FormatMessage(msg::BigFontDuplicate, entry.Slot, entry.Number, first->Slot));
+        if (firstSlot[entry.Number] >= 0) {
+            AWarnings.push_back(FormatMessage(msg::BigFontDuplicate, entry.Slot, entry.Number, firstSlot[entry.Number]));
             continue;
         }
-        seen[entry.Number] = true;
+        firstSlot[entry.Number] = entry.Slot;
         kept.push_back(entry);
     }
     SortByOffset(kept);

@@ -22,12 +22,17 @@ TReadFault Fault(TReadFault AFault, std::string& ABytes) {
 
 }  // namespace
 
-std::FILE* OpenForReadingWithoutWaiting(const std::string& APath) {
-    const int fd = open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    // Reads wait for a writer's bytes as usual once it is open.
+int OpenWithoutWaiting(const std::string& APath, int AFlags, unsigned AMode) {
+    const int fd = open(APath.c_str(), AFlags | O_NONBLOCK, static_cast<mode_t>(AMode));
+    if (fd < 0) return -1;
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* OpenForReadingWithoutWaiting(const std::string& APath) {
+    const int fd = OpenWithoutWaiting(APath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     std::FILE* file = fdopen(fd, "rb");
     if (!file) {
         const int error = errno;

@@ -36,9 +36,8 @@ public:
     // Reads on until the file's first AEnd bytes are in memory or the file
     // ends, growing the buffer only as bytes arrive (an offset far beyond
     // a short file costs nothing); returns how many of them there are.
-    // They are at Data().
+    // Block() holds them.
     size_t ReadUpTo(size_t AEnd);
-    const uint8_t* Data() const { return FBuffer->Data.get(); }
 
     // The bytes read so far, for code-byte views that outlive the reader.
     TGlyphBytes::TBlock Block() const;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Font.h"
+#include "Text.h"
 
 namespace shxfont {
 
@@ -74,15 +75,9 @@ std::string BaseName(const std::string& AFileName) {
     return name;
 }
 
-bool IsLead(const std::vector<TEscapeRange>& ARanges, int AByte) {
-    for (const TEscapeRange& range : ARanges)
-        if (AByte >= range.First && AByte <= range.Last) return true;
-    return false;
-}
-
 bool HasLeadIn(const std::vector<TEscapeRange>& ARanges, int AFirst, int ALast) {
     for (int b = AFirst; b <= ALast; ++b)
-        if (IsLead(ARanges, b)) return true;
+        if (IsLeadByte(ARanges, static_cast<uint8_t>(b))) return true;
     return false;
 }
 
@@ -279,11 +274,17 @@ bool CharToCode(char32_t AChar, const std::string& ACodePage, uint16_t& ACode) {
 
 // ---- text ----
 
+bool IsLeadByte(const std::vector<TEscapeRange>& ARanges, uint8_t AByte) {
+    for (const TEscapeRange& range : ARanges)
+        if (AByte >= range.First && AByte <= range.Last) return true;
+    return false;
+}
+
 std::vector<TTextCode> SplitCodes(std::string_view ABytes, const std::vector<TEscapeRange>& ARanges) {
     std::vector<TTextCode> codes;
     for (size_t i = 0; i < ABytes.size();) {
         const auto b = static_cast<uint8_t>(ABytes[i]);
-        if (IsLead(ARanges, b) && i + 1 < ABytes.size()) {
+        if (IsLeadByte(ARanges, b) && i + 1 < ABytes.size()) {
             codes.push_back({static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(ABytes[i + 1])), 2, 0});
             i += 2;
         } else {
@@ -311,13 +312,7 @@ std::vector<TTextCode> TextToCodes(std::u16string_view AText, const std::string&
                 }
             }
         }
-        char32_t character = AText[i++];
-        if (character >= 0xD800 && character <= 0xDBFF && i < AText.size() && AText[i] >= 0xDC00 &&
-            AText[i] <= 0xDFFF)
-            character = 0x10000 + ((character - 0xD800) << 10) + (AText[i++] - 0xDC00);
-        else if (IsSurrogate(character))
-            character = kReplacement;
-        collector.AddChar(character);
+        collector.AddChar(NextChar(AText, i));
     }
     return collector.Finish();
 }

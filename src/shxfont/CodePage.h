@@ -76,6 +76,9 @@ struct TTextCode {
     bool operator==(const TTextCode&) const = default;
 };
 
+// Whether AByte lies in one of the lead-byte ranges, both ends included.
+bool IsLeadByte(const std::vector<TEscapeRange>& ARanges, uint8_t AByte);
+
 // A byte string as codes: a lead byte of the ranges and the byte after it
 // make one two-byte code, whatever that byte is; every other byte, and a
 // lead byte at the end, is a one-byte code.

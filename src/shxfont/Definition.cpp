@@ -107,11 +107,10 @@ private:
         }
     }
 
-    // AEnd: in a big font the record's end, which an argument may not
-    // pass; the code's length is known to fit then.
-    int WriteFixed(int AIndex, uint8_t ACode, int AEnd = -1) {
-        const int args =
-            AEnd < 0 ? FGrammar.CheckedArgBytes(FGlyph, AIndex, FHigh) : FGrammar.ArgBytes(FGlyph, AIndex);
+    // AFits: a big font's code, whose length is known to fit in the
+    // record, its arguments the last byte too.
+    int WriteFixed(int AIndex, uint8_t ACode, bool AFits = false) {
+        const int args = AFits ? FGrammar.ArgBytes(FGlyph, AIndex) : FGrammar.CheckedArgBytes(FGlyph, AIndex, FHigh);
         const uint8_t* arg = FGlyph + AIndex + 1;
         auto& token = Token();
         token.Dec(ACode).Text(",");
@@ -146,7 +145,7 @@ private:
         if (length == 0) return WritePlain(AIndex);
         if (ACode == scDisplacements) return WritePairs(AIndex, FHigh + 1);
         if (ACode == scBulgeArcs) return WriteBulges(AIndex, FHigh + 1);
-        if (ACode != scSubshape) return WriteFixed(AIndex, ACode, FHigh + 1);
+        if (ACode != scSubshape) return WriteFixed(AIndex, ACode, true);
         const uint8_t* arg = FGlyph + AIndex + 1;
         auto& token = Token();
         token.Text("7,");
@@ -304,10 +303,13 @@ void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
             i = shxfont::WalkPairs(glyph, i, high, [](uint8_t, uint8_t) {}, [] {}) - 1;
         else if (code == scBulgeArcs)
             i = shxfont::WalkBulges(glyph, i, high, [](uint8_t, uint8_t, uint8_t) {}, [] {}) - 1;
-        else if (bigFont && code == scSubshape && i < high)
-            i += glyph[i + 1] != 0 ? 1 : FFont->IsExtended() ? 7 : 3;
-        else
+        else if (bigFont && code == scSubshape) {
+            // A code the end cuts off ends the scan.
+            const int length = BigFontCodeLength(glyph, i, high + 1, FFont->IsExtended());
+            i = length > 0 ? i + length - 1 : high;
+        } else {
             i += grammar.ArgBytes(glyph, i);
+        }
     }
 }
 

@@ -38,12 +38,7 @@ std::u16string BigFontShapeListEntry(const TShxShape& AShape, int AIndex, int AI
     const uint16_t number = AShape.Number();
     std::u16string entry = Ascii(FormatMessage("%*d ", AIndexWidth, AIndex));
     const char32_t c = ACodePage.empty() ? 0 : CodeToChar(number, ACodePage);
-    if (c >= 0x20 && c != 0x7F && c < 0x10000) {
-        entry += static_cast<char16_t>(c);
-    } else if (c >= 0x10000 && c <= 0x10FFFF) {
-        entry += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-        entry += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
+    if (c >= 0x20 && c != 0x7F && c <= 0x10FFFF) AppendUtf16(entry, c);
     entry += Ascii(FormatMessage("[%*d 0x%.4X] ", ANumberWidth, number, number));
     entry += AShape.Name();
     return entry;

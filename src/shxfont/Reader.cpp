@@ -6,6 +6,7 @@
 
 #include "BoundedFile.h"
 #include "ByteReader.h"
+#include "CodePage.h"
 #include "Errors.h"
 #include "Font.h"
 #include "Messages.h"
@@ -22,8 +23,6 @@ constexpr long kUniCountOffset = 25;
 // The big-font signature line ends with CR LF and 1Ah within this many
 // bytes; its data follow.
 constexpr size_t kBigFontSignatureArea = 64;
-
-uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
 
 // Opens the file, or raises the opening error with the system's code. A
 // folder cannot be read as a font.
@@ -66,11 +65,7 @@ bool TShxFont::LoadFromBytes(const uint8_t* ABytes, size_t ACount, const std::st
     return Load(reader, AFileName, AOptions);
 }
 
-bool TShxFont::IsLeadByte(uint8_t AByte) const {
-    for (const TEscapeRange& range : FEscapeRanges)
-        if (AByte >= range.First && AByte <= range.Last) return true;
-    return false;
-}
+bool TShxFont::IsLeadByte(uint8_t AByte) const { return shxfont::IsLeadByte(FEscapeRanges, AByte); }
 
 bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TLoadOptions& AOptions) {
     // The new font is built aside and replaces the current one only when

@@ -1,7 +1,8 @@
-// Pieces the readers of every layout share: records split into name and
-// code bytes.
+// Pieces the readers of every layout share: little-endian numbers, records
+// split into name and code bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "Text.h"
 
 namespace shxfont {
+
+inline uint16_t U16(const uint8_t* ABytes) { return static_cast<uint16_t>(ABytes[0] | (ABytes[1] << 8)); }
 
 // Where a shape's code bytes lie in the file.
 struct TCodePlace {

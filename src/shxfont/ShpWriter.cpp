@@ -53,11 +53,7 @@ void TShxFont::AppendBigFontHeader(std::string& AOut) const {
         AppendHexByte(AOut, range.Last);
     }
     AOut += "\r\n";
-    std::vector<uint8_t> record = FFontRecord;
-    if (record.empty()) {
-        record = FExtended ? std::vector<uint8_t>{FCharHeight, 0, FHeader.Modes, FCharWidth, 0}
-                           : std::vector<uint8_t>{FHeader.Above, FHeader.Below, FHeader.Modes, 0};
-    }
+    const std::vector<uint8_t> record = BigFontRecordBytes(*this);
     AOut += "*0,";
     AppendNumber(AOut, static_cast<unsigned>(record.size()));
     AOut += ',';

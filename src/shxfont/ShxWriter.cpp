@@ -122,13 +122,8 @@ bool IsPrime(unsigned AValue) {
     return true;
 }
 
-// The font record: its bytes as read, or made from the header values.
 TRecord BigFontRecord(const TShxFont& AFont) {
-    std::vector<uint8_t> code = AFont.FontRecord();
-    if (code.empty() && AFont.IsExtended())
-        code = {AFont.CharHeight(), 0, AFont.Modes(), AFont.CharWidth(), 0};
-    else if (code.empty())
-        code = {AFont.Above(), AFont.Below(), AFont.Modes(), 0};
+    const std::vector<uint8_t> code = BigFontRecordBytes(AFont);
     return MakeRecord(0, AFont.FontName(), code.data(), code.size());
 }
 
@@ -150,6 +145,12 @@ std::vector<size_t> PlaceInIndex(const std::vector<TRecord>& ARecords, size_t AS
 }
 
 }  // namespace
+
+std::vector<uint8_t> BigFontRecordBytes(const TShxFont& AFont) {
+    if (!AFont.FontRecord().empty()) return AFont.FontRecord();
+    if (AFont.IsExtended()) return {AFont.CharHeight(), 0, AFont.Modes(), AFont.CharWidth(), 0};
+    return {AFont.Above(), AFont.Below(), AFont.Modes(), 0};
+}
 
 uint16_t BigFontSlotsFor(unsigned AEstimate) {
     unsigned slots = (static_cast<unsigned long long>(AEstimate) * 7 + 4) / 5;

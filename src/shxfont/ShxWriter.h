@@ -2,7 +2,9 @@
 // font layout, byte for byte as the reader expects them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Font.h"
 
@@ -24,6 +26,11 @@ std::string ShxFileBytes(const TShxFont& AFont, TShxFontKind AKind);
 // home slot or the first free slot after it, in record order, so that
 // readers that look numbers up by the hash find every shape.
 std::string BigFontFileBytes(const TShxFont& AFont);
+
+// A big font's font record after its name: FontRecord, or for a font
+// without one a record made from the header values (an extended font's
+// from its character height and width).
+std::vector<uint8_t> BigFontRecordBytes(const TShxFont& AFont);
 
 // The index size a big font source asks for with its character estimate:
 // the smallest prime not below 1.4 times it (at most 65521).

@@ -72,18 +72,27 @@ std::string EncodeAnsi(std::u16string_view AText) {
     return result;
 }
 
+char32_t NextChar(std::u16string_view AText, size_t& AIndex) {
+    const char32_t code = AText[AIndex++];
+    if (code >= 0xD800 && code < 0xDC00 && AIndex < AText.size() && AText[AIndex] >= 0xDC00 && AText[AIndex] < 0xE000)
+        return 0x10000 + ((code - 0xD800) << 10) + (AText[AIndex++] - 0xDC00);
+    return code >= 0xD800 && code < 0xE000 ? 0xFFFD : code;
+}
+
+void AppendUtf16(std::u16string& AOut, char32_t ACode) {
+    if (ACode < 0x10000) {
+        AOut += static_cast<char16_t>(ACode);
+        return;
+    }
+    AOut += static_cast<char16_t>(0xD800 + ((ACode - 0x10000) >> 10));
+    AOut += static_cast<char16_t>(0xDC00 + ((ACode - 0x10000) & 0x3FF));
+}
+
 std::string Utf16ToUtf8(std::u16string_view AText, bool AReplaceControls) {
     std::string result;
     result.reserve(AText.size());
-    for (size_t i = 0; i < AText.size(); ++i) {
-        char32_t code = AText[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 &&
-            AText[i + 1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (AText[i + 1] - 0xDC00);
-            ++i;
-        } else if (code >= 0xD800 && code < 0xE000) {
-            code = 0xFFFD;
-        }
+    for (size_t i = 0; i < AText.size();) {
+        char32_t code = NextChar(AText, i);
         if (AReplaceControls && IsControl(code)) code = 0xFFFD;
         AppendUtf8(result, code);
     }
@@ -111,13 +120,7 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
             ++i;
             continue;
         }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            result += static_cast<char16_t>(0xD800 + (code >> 10));
-            result += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            result += static_cast<char16_t>(code);
-        }
+        AppendUtf16(result, code);
         i += static_cast<size_t>(extra) + 1;
     }
     return result;

@@ -25,6 +25,14 @@ std::string Utf16ToUtf8(std::u16string_view AText, bool AReplaceControls = false
 // UTF-8 to UTF-16. A malformed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view AText);
 
+// The character at AText[AIndex], AIndex moved past it: a surrogate pair
+// is one character, a lone surrogate U+FFFD.
+char32_t NextChar(std::u16string_view AText, size_t& AIndex);
+
+// Appends ACode (at most U+10FFFF, no surrogate) as UTF-16: above U+FFFF
+// a surrogate pair.
+void AppendUtf16(std::u16string& AOut, char32_t ACode);
+
 // A file name with its extension removed and its folder left in place.
 std::string WithoutExtension(const std::string& AFileName);
 
