@@ -137,7 +137,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
         bigFont.emplace();
         if (font.FontKind() == shxfont::fkBigFont)
             return Failure(options.File + " is a big font: --bigfont pairs a big font with a shapes or Unicode FILE");
-        bigFont->LoadFromFile(options.BigFont, shxfont::TLoadOptions{true});
+        bigFont->LoadFromFile(options.BigFont, kEveryLayout);
         ReportWarnings(options.BigFont, bigFont->LoadWarnings());
         if (bigFont->FontKind() != shxfont::fkBigFont) return Failure(options.BigFont + " is not a big font");
         bigFont->SetTextHeight(options.Height);
