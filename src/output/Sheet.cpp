@@ -420,9 +420,7 @@ char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const 
     if (!AFont.IsFont()) return 0;
     if (ANumber <= 0xFF) return ShapeCharacter(AFont, ANumber, "");
     // Past one byte, text draws the shape of the character's own number.
-    const char32_t c = ANumber;
-    const bool character = !(c >= 0xD800 && c <= 0xDFFF) && (c & 0xFFFE) != 0xFFFE && !(c >= 0xFDD0 && c <= 0xFDEF);
-    return character ? c : 0;
+    return IsCharacter(ANumber) ? ANumber : 0;
 }
 
 int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
