@@ -89,14 +89,6 @@ std::string HexNumber(unsigned AValue, int ADigits) {
     return shxfont::FormatMessage("%0*X", ADigits, AValue);
 }
 
-std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
-    switch (AFont.FontKind()) {
-        case shxfont::fkUniFont: return "U+" + HexNumber(ANumber, 4);
-        case shxfont::fkBigFont: return "0x" + HexNumber(ANumber, ANumber > 0xFF ? 4 : 2);
-        default: return std::to_string(ANumber) + " 0x" + HexNumber(ANumber, 2);
-    }
-}
-
 std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
     const char32_t c = LabelCharacter(AFont, ANumber, ACodePage);
     if (c == 0) return {};
@@ -404,6 +396,14 @@ std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
         return ResolveEncoding(AFont, "");
     } catch (const shxfont::EShxError&) {
         return {};  // a code page iconv does not know: numbers only
+    }
+}
+
+std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
+    switch (AFont.FontKind()) {
+        case shxfont::fkUniFont: return "U+" + HexNumber(ANumber, 4);
+        case shxfont::fkBigFont: return "0x" + HexNumber(ANumber, ANumber > 0xFF ? 4 : 2);
+        default: return std::to_string(ANumber) + " 0x" + HexNumber(ANumber, 2);
     }
 }
 
