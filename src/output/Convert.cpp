@@ -90,8 +90,7 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
                    const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AUfo) {
     const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
     // Before any work: a missing compiler is the first thing to hear of.
-    if (FindProgram("fontmake").empty())
-        shxfont::RaiseError(msg::ToolNotInstalled, AOptions.Output.c_str(), "fontmake", "fontmake", "fontmake");
+    const std::string fontmake = FindFontmake(AOptions.Output);
     const TScratchFolder scratch;
     const std::string ufo = scratch.Path() + "/font.ufo";
     if (mkdir(ufo.c_str(), 0777) != 0) shxfont::RaiseError(msg::FolderError, ufo.c_str(), std::strerror(errno));
@@ -99,7 +98,7 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
     if (AOptions.Progress)
         AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
     const std::string compiled = scratch.Path() + "/font." + format;
-    CompileUfo(ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
+    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
     shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
 }
 
