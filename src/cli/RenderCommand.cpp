@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "Command.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "Font.h"
 #include "Options.h"
 #include "PngWriter.h"
@@ -34,13 +35,6 @@ struct TRenderOptions {
     std::string BigFont;                  // drawn first, FILE as the primary font
     std::optional<std::string> Encoding;  // the big font's code page, when given
 };
-
-bool EndsWithNoCase(const std::string& AText, const std::string& AEnd) {
-    if (AText.size() < AEnd.size()) return false;
-    for (size_t i = 0; i < AEnd.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(AText[AText.size() - AEnd.size() + i])) != AEnd[i]) return false;
-    return true;
-}
 
 // One option with its value; returns an error text, empty when it parsed.
 std::string ParseOption(const std::string& AName, const std::string& AValue, TRenderOptions& AOptions) {
@@ -90,7 +84,7 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
     if (AOptions.File.empty()) return "render takes a FILE";
     if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
     if (!AOptions.Text && !AOptions.BigFont.empty()) return "--bigfont goes with --text";
-    if (!EndsWithNoCase(AOptions.Output, ".png") && !EndsWithNoCase(AOptions.Output, ".svg"))
+    if (!output::EndsWithNoCase(AOptions.Output, ".png") && !output::EndsWithNoCase(AOptions.Output, ".svg"))
         return "render needs -o OUT.png or -o OUT.svg";
     return "";
 }
@@ -147,7 +141,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     if (options.Encoding && !big && font.FontKind() != shxfont::fkBigFont)
         return UsageError("--encoding goes with a big font, as FILE or --bigfont");
     const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
-    if (EndsWithNoCase(options.Output, ".svg")) {
+    if (output::EndsWithNoCase(options.Output, ".svg")) {
         shxfont::TSvgCanvas canvas(width, height);
         Draw(font, big, canvas, options);
         shxfont::WriteFileAtomically(options.Output, canvas.Svg());

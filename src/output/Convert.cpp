@@ -14,6 +14,7 @@
 #include "CodePage.h"
 #include "DxfWriter.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "FolderWriter.h"
 #include "FontCompiler.h"
 #include "FontMetrics.h"
@@ -31,14 +32,6 @@ namespace {
 // Outlines look round at this many segments per circle; the drawing
 // itself is the font's at 8.
 constexpr int kOutlineSmoothness = 32;
-
-bool EndsWith(const std::string& AText, const char* AEnd) {
-    const std::string end = AEnd;
-    if (AText.size() < end.size()) return false;
-    for (size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(AText[AText.size() - end.size() + i])) != end[i]) return false;
-    return true;
-}
 
 std::string ReadWholeFile(const std::string& APath) {
     std::ifstream in(APath, std::ios::binary);
@@ -145,11 +138,11 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
 }  // namespace
 
 TOutputFormat FormatOfName(const std::string& AName) {
-    if (EndsWith(AName, ".ufo") || EndsWith(AName, ".ufo/")) return TOutputFormat::Ufo;
-    if (EndsWith(AName, ".otf")) return TOutputFormat::Otf;
-    if (EndsWith(AName, ".ttf")) return TOutputFormat::Ttf;
-    if (EndsWith(AName, ".svg")) return TOutputFormat::Svg;
-    if (EndsWith(AName, ".dxf")) return TOutputFormat::Dxf;
+    if (EndsWithNoCase(AName, ".ufo") || EndsWithNoCase(AName, ".ufo/")) return TOutputFormat::Ufo;
+    if (EndsWithNoCase(AName, ".otf")) return TOutputFormat::Otf;
+    if (EndsWithNoCase(AName, ".ttf")) return TOutputFormat::Ttf;
+    if (EndsWithNoCase(AName, ".svg")) return TOutputFormat::Svg;
+    if (EndsWithNoCase(AName, ".dxf")) return TOutputFormat::Dxf;
     return TOutputFormat::Unknown;
 }
 

@@ -10,6 +10,7 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "FontInfo.h"
 #include "GlyphSet.h"
 #include "OutputMessages.h"
@@ -38,12 +39,9 @@ constexpr int kMaxPngSide = 32767;
 enum class TFormat { Pdf, Svg, Png };
 
 TFormat FormatOf(const std::string& APath) {
-    const size_t dot = APath.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : APath.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == "pdf") return TFormat::Pdf;
-    if (extension == "svg") return TFormat::Svg;
-    if (extension == "png") return TFormat::Png;
+    if (EndsWithNoCase(APath, ".pdf")) return TFormat::Pdf;
+    if (EndsWithNoCase(APath, ".svg")) return TFormat::Svg;
+    if (EndsWithNoCase(APath, ".png")) return TFormat::Png;
     shxfont::RaiseError(msg::SheetUnknownFormat, APath.c_str());
 }
 
