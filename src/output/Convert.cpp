@@ -1,10 +1,6 @@
 #include "Convert.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -86,7 +82,7 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
     const std::string fontmake = FindFontmake(AOptions.Output);
     const TScratchFolder scratch;
     const std::string ufo = scratch.Path() + "/font.ufo";
-    if (mkdir(ufo.c_str(), 0777) != 0) shxfont::RaiseError(msg::FolderError, ufo.c_str(), std::strerror(errno));
+    MakeNewFolder(ufo);
     WriteUfo(ufo, AMetrics, AGlyphs, AUfo);
     if (AOptions.Progress)
         AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
