@@ -103,14 +103,12 @@ void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanva
     const auto origin = AOptions.Origin.value_or(std::pair<long long, long long>{width / 2, height / 2});
     const shxfont::TMapInfo mapping{width, height, width, -height, static_cast<int32_t>(origin.first),
                                     static_cast<int32_t>(origin.second)};
+    shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
     if (AOptions.Shape)
         AFont.DrawChar(&ACanvas, *AOptions.Shape, 0, 0, mapping);
-    else if (ABigFont)
-        ABigFont->DrawBigFontText(&ACanvas, &AFont, *AOptions.Text, 0, 0, mapping,
-                                  AOptions.Encoding.value_or(shxfont::CodePageOfFont(*ABigFont)));
-    else if (AFont.FontKind() == shxfont::fkBigFont)
-        AFont.DrawBigFontText(&ACanvas, nullptr, *AOptions.Text, 0, 0, mapping,
-                              AOptions.Encoding.value_or(shxfont::CodePageOfFont(AFont)));
+    else if (big)
+        big->DrawBigFontText(&ACanvas, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0, mapping,
+                             AOptions.Encoding.value_or(shxfont::CodePageOfFont(*big)));
     else
         AFont.DrawText(&ACanvas, *AOptions.Text, 0, 0, mapping);
 }
