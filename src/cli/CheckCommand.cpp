@@ -156,10 +156,9 @@ std::string Describe(const TFileReport& AReport) {
 }
 
 int RunCheck(const std::vector<std::string>& AArgs) {
-    std::vector<std::string> args = AArgs;
-    if (args.empty()) return UsageError("check takes one or more files or folders");
+    if (AArgs.empty()) return UsageError("check takes one or more files or folders");
     std::vector<std::string> missing;
-    const std::vector<fs::path> fonts = CollectFonts(args, missing);
+    const std::vector<fs::path> fonts = CollectFonts(AArgs, missing);
     for (const std::string& path : missing) std::fprintf(stderr, "%s: no such file or folder\n", path.c_str());
     // A sweep over nothing checked nothing: that is no success.
     if (fonts.empty()) return Failure("check: no .shx font found");

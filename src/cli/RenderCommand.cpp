@@ -8,6 +8,7 @@
 #include "CodePage.h"
 #include "Command.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "Font.h"
 #include "Options.h"
 #include "PngWriter.h"
@@ -34,13 +35,6 @@ struct TRenderOptions {
     std::string BigFont;                  // drawn first, FILE as the primary font
     std::optional<std::string> Encoding;  // the big font's code page, when given
 };
-
-bool EndsWithNoCase(const std::string& AText, const std::string& AEnd) {
-    if (AText.size() < AEnd.size()) return false;
-    for (size_t i = 0; i < AEnd.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(AText[AText.size() - AEnd.size() + i])) != AEnd[i]) return false;
-    return true;
-}
 
 // One option with its value; returns an error text, empty when it parsed.
 std::string ParseOption(const std::string& AName, const std::string& AValue, TRenderOptions& AOptions) {
@@ -90,7 +84,7 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
     if (AOptions.File.empty()) return "render takes a FILE";
     if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
     if (!AOptions.Text && !AOptions.BigFont.empty()) return "--bigfont goes with --text";
-    if (!EndsWithNoCase(AOptions.Output, ".png") && !EndsWithNoCase(AOptions.Output, ".svg"))
+    if (!output::EndsWithNoCase(AOptions.Output, ".png") && !output::EndsWithNoCase(AOptions.Output, ".svg"))
         return "render needs -o OUT.png or -o OUT.svg";
     return "";
 }
@@ -109,14 +103,12 @@ void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanva
     const auto origin = AOptions.Origin.value_or(std::pair<long long, long long>{width / 2, height / 2});
     const shxfont::TMapInfo mapping{width, height, width, -height, static_cast<int32_t>(origin.first),
                                     static_cast<int32_t>(origin.second)};
+    shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
     if (AOptions.Shape)
         AFont.DrawChar(&ACanvas, *AOptions.Shape, 0, 0, mapping);
-    else if (ABigFont)
-        ABigFont->DrawBigFontText(&ACanvas, &AFont, *AOptions.Text, 0, 0, mapping,
-                                  AOptions.Encoding.value_or(shxfont::CodePageOfFont(*ABigFont)));
-    else if (AFont.FontKind() == shxfont::fkBigFont)
-        AFont.DrawBigFontText(&ACanvas, nullptr, *AOptions.Text, 0, 0, mapping,
-                              AOptions.Encoding.value_or(shxfont::CodePageOfFont(AFont)));
+    else if (big)
+        big->DrawBigFontText(&ACanvas, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0, mapping,
+                             AOptions.Encoding.value_or(shxfont::CodePageOfFont(*big)));
     else
         AFont.DrawText(&ACanvas, *AOptions.Text, 0, 0, mapping);
 }
@@ -137,7 +129,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
         bigFont.emplace();
         if (font.FontKind() == shxfont::fkBigFont)
             return Failure(options.File + " is a big font: --bigfont pairs a big font with a shapes or Unicode FILE");
-        bigFont->LoadFromFile(options.BigFont, shxfont::TLoadOptions{true});
+        bigFont->LoadFromFile(options.BigFont, kEveryLayout);
         ReportWarnings(options.BigFont, bigFont->LoadWarnings());
         if (bigFont->FontKind() != shxfont::fkBigFont) return Failure(options.BigFont + " is not a big font");
         bigFont->SetTextHeight(options.Height);
@@ -147,7 +139,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     if (options.Encoding && !big && font.FontKind() != shxfont::fkBigFont)
         return UsageError("--encoding goes with a big font, as FILE or --bigfont");
     const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
-    if (EndsWithNoCase(options.Output, ".svg")) {
+    if (output::EndsWithNoCase(options.Output, ".svg")) {
         shxfont::TSvgCanvas canvas(width, height);
         Draw(font, big, canvas, options);
         shxfont::WriteFileAtomically(options.Output, canvas.Svg());

@@ -47,13 +47,12 @@ int RunSheet(const std::vector<std::string>& AArgs) {
     }
     if (file.empty()) return UsageError("sheet takes a FONT");
     if (output.empty()) return UsageError("sheet needs -o OUT.pdf, OUT.svg or OUT.png");
-    const shxfont::TLoadOptions load{true};
     shxfont::TShxFont font;
-    font.LoadFromFile(file, load);
+    font.LoadFromFile(file, kEveryLayout);
     font.SetArcSmoothness(static_cast<int32_t>(smoothness));
     shxfont::TShxFont bigFont;
     if (!bigFontFile.empty()) {
-        bigFont.LoadFromFile(bigFontFile, load);
+        bigFont.LoadFromFile(bigFontFile, kEveryLayout);
         bigFont.SetArcSmoothness(static_cast<int32_t>(smoothness));
         options.BigFont = &bigFont;
     }

@@ -1,10 +1,6 @@
 #include "Convert.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +10,7 @@
 #include "CodePage.h"
 #include "DxfWriter.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "FolderWriter.h"
 #include "FontCompiler.h"
 #include "FontMetrics.h"
@@ -31,14 +28,6 @@ namespace {
 // Outlines look round at this many segments per circle; the drawing
 // itself is the font's at 8.
 constexpr int kOutlineSmoothness = 32;
-
-bool EndsWith(const std::string& AText, const char* AEnd) {
-    const std::string end = AEnd;
-    if (AText.size() < end.size()) return false;
-    for (size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(AText[AText.size() - end.size() + i])) != end[i]) return false;
-    return true;
-}
 
 std::string ReadWholeFile(const std::string& APath) {
     std::ifstream in(APath, std::ios::binary);
@@ -90,16 +79,15 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
                    const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AUfo) {
     const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
     // Before any work: a missing compiler is the first thing to hear of.
-    if (FindProgram("fontmake").empty())
-        shxfont::RaiseError(msg::ToolNotInstalled, AOptions.Output.c_str(), "fontmake", "fontmake", "fontmake");
+    const std::string fontmake = FindFontmake(AOptions.Output);
     const TScratchFolder scratch;
     const std::string ufo = scratch.Path() + "/font.ufo";
-    if (mkdir(ufo.c_str(), 0777) != 0) shxfont::RaiseError(msg::FolderError, ufo.c_str(), std::strerror(errno));
+    MakeNewFolder(ufo);
     WriteUfo(ufo, AMetrics, AGlyphs, AUfo);
     if (AOptions.Progress)
         AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
     const std::string compiled = scratch.Path() + "/font." + format;
-    CompileUfo(ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
+    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
     shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
 }
 
@@ -146,11 +134,11 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
 }  // namespace
 
 TOutputFormat FormatOfName(const std::string& AName) {
-    if (EndsWith(AName, ".ufo") || EndsWith(AName, ".ufo/")) return TOutputFormat::Ufo;
-    if (EndsWith(AName, ".otf")) return TOutputFormat::Otf;
-    if (EndsWith(AName, ".ttf")) return TOutputFormat::Ttf;
-    if (EndsWith(AName, ".svg")) return TOutputFormat::Svg;
-    if (EndsWith(AName, ".dxf")) return TOutputFormat::Dxf;
+    if (EndsWithNoCase(AName, ".ufo") || EndsWithNoCase(AName, ".ufo/")) return TOutputFormat::Ufo;
+    if (EndsWithNoCase(AName, ".otf")) return TOutputFormat::Otf;
+    if (EndsWithNoCase(AName, ".ttf")) return TOutputFormat::Ttf;
+    if (EndsWithNoCase(AName, ".svg")) return TOutputFormat::Svg;
+    if (EndsWithNoCase(AName, ".dxf")) return TOutputFormat::Dxf;
     return TOutputFormat::Unknown;
 }
 

@@ -97,6 +97,10 @@ TScratchFolder::TScratchFolder() {
 
 TScratchFolder::~TScratchFolder() { RemoveQuietly(FPath); }
 
+void MakeNewFolder(const std::string& APath) {
+    if (mkdir(APath.c_str(), 0777) != 0) RaiseFolderError(APath, errno);
+}
+
 void WriteNewFile(const std::string& APath, std::string_view ABytes) {
     const int fd = open(APath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) shxfont::RaiseError(shxfont::msg::ErrorWritingFile, APath.c_str(), std::strerror(errno));

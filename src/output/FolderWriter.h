@@ -28,6 +28,10 @@ private:
     std::string FPath;
 };
 
+// Makes a new folder (one that does not exist yet) in a folder being
+// built; raises EShxError with the system's error text on failure.
+void MakeNewFolder(const std::string& APath);
+
 // Writes a new file (one that does not exist yet) in a folder being built;
 // raises EShxError with the system's error text on failure.
 void WriteNewFile(const std::string& APath, std::string_view ABytes);

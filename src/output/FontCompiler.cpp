@@ -53,14 +53,18 @@ std::string FindProgram(const std::string& AName) {
     return "";
 }
 
-void CompileUfo(const std::string& AUfo, const std::string& AFormat, const std::string& AOutput,
-                const std::string& ALog, const std::string& ATarget) {
+std::string FindFontmake(const std::string& ATarget) {
     const std::string fontmake = FindProgram("fontmake");
     if (fontmake.empty()) shxfont::RaiseError(msg::ToolNotInstalled, ATarget.c_str(), "fontmake", "fontmake", "fontmake");
+    return fontmake;
+}
+
+void CompileUfo(const std::string& AFontmake, const std::string& AUfo, const std::string& AFormat,
+                const std::string& AOutput, const std::string& ALog, const std::string& ATarget) {
     // Overlaps are kept: the outlines are joined already, and single-line
     // contours would vanish if overlaps were removed. The CFF is not
     // subroutinized, which takes long for large fonts and gains little.
-    std::vector<std::string> args = {fontmake, "-u", AUfo, "-o", AFormat, "--output-path", AOutput,
+    std::vector<std::string> args = {AFontmake, "-u", AUfo, "-o", AFormat, "--output-path", AOutput,
                                      "--keep-overlaps", "--verbose", "WARNING"};
     if (AFormat == "otf") args.insert(args.end(), {"--optimize-cff", "1"});
     std::vector<char*> argv;
@@ -72,7 +76,7 @@ void CompileUfo(const std::string& AUfo, const std::string& AFormat, const std::
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, ALog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, fontmake.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, AFontmake.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(error));
     int status = 0;

@@ -9,11 +9,15 @@ namespace output {
 // The program's path when it is an executable in PATH, else "".
 std::string FindProgram(const std::string& AName);
 
-// Compiles the UFO folder AUfo into AOutput ("otf" or "ttf" in AFormat),
-// with fontmake's messages kept in ALog. Raises EShxError naming ATarget
-// (the file the user asked for) when fontmake is missing, fails or writes
+// fontmake's path; raises EShxError naming ATarget (the file the user
+// asked for) when it is not installed.
+std::string FindFontmake(const std::string& ATarget);
+
+// Compiles the UFO folder AUfo into AOutput ("otf" or "ttf" in AFormat)
+// with the fontmake at AFontmake (FindFontmake), its messages kept in
+// ALog. Raises EShxError naming ATarget when fontmake fails or writes
 // nothing.
-void CompileUfo(const std::string& AUfo, const std::string& AFormat, const std::string& AOutput,
-                const std::string& ALog, const std::string& ATarget);
+void CompileUfo(const std::string& AFontmake, const std::string& AUfo, const std::string& AFormat,
+                const std::string& AOutput, const std::string& ALog, const std::string& ATarget);
 
 }  // namespace output

@@ -12,13 +12,6 @@ namespace output {
 
 namespace {
 
-bool IsCharacter(char32_t AChar) {
-    if (AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F)) return false;  // control characters
-    if (AChar >= 0xD800 && AChar <= 0xDFFF) return false;                 // surrogates
-    if ((AChar & 0xFFFE) == 0xFFFE || (AChar >= 0xFDD0 && AChar <= 0xFDEF)) return false;
-    return AChar <= 0x10FFFF;
-}
-
 std::string CharacterName(char32_t AChar) {
     char name[16];
     std::snprintf(name, sizeof name, AChar <= 0xFFFF ? "uni%04X" : "u%05X", static_cast<unsigned>(AChar));
@@ -49,6 +42,13 @@ std::string UniqueName(std::string AName, uint16_t ANumber, std::set<std::string
 }
 
 }  // namespace
+
+bool IsCharacter(char32_t AChar) {
+    if (AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F)) return false;  // control characters
+    if (AChar >= 0xD800 && AChar <= 0xDFFF) return false;                 // surrogates
+    if ((AChar & 0xFFFE) == 0xFFFE || (AChar >= 0xFDD0 && AChar <= 0xFDEF)) return false;
+    return AChar <= 0x10FFFF;
+}
 
 char32_t ShapeCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& AEncoding) {
     char32_t c = 0;

@@ -11,6 +11,10 @@
 
 namespace output {
 
+// Whether a code point is a character a glyph can stand for: not a
+// control character, a surrogate or a non-character.
+bool IsCharacter(char32_t AChar);
+
 // The character a shape number stands for, 0 for none: a Unicode font's
 // numbers are code points; a shapes font's numbers 1 to 255 are bytes of
 // Windows-1252, as the shape list shows them; a big font's numbers are

@@ -37,7 +37,6 @@ public:
     void SetPixel(int32_t, int32_t, shxfont::TColor) override {}
     void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
 
-    const std::vector<TPolyline>& Polylines() const { return FLines; }
     std::vector<TPolyline> TakePolylines();
     // Every pen-down move counts, a move of length 0 too.
     int PenDownMoves() const { return FPenDownMoves; }

@@ -10,6 +10,7 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "FontInfo.h"
 #include "GlyphSet.h"
 #include "OutputMessages.h"
@@ -38,12 +39,9 @@ constexpr int kMaxPngSide = 32767;
 enum class TFormat { Pdf, Svg, Png };
 
 TFormat FormatOf(const std::string& APath) {
-    const size_t dot = APath.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : APath.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == "pdf") return TFormat::Pdf;
-    if (extension == "svg") return TFormat::Svg;
-    if (extension == "png") return TFormat::Png;
+    if (EndsWithNoCase(APath, ".pdf")) return TFormat::Pdf;
+    if (EndsWithNoCase(APath, ".svg")) return TFormat::Svg;
+    if (EndsWithNoCase(APath, ".png")) return TFormat::Png;
     shxfont::RaiseError(msg::SheetUnknownFormat, APath.c_str());
 }
 
@@ -87,14 +85,6 @@ struct TSection {
 
 std::string HexNumber(unsigned AValue, int ADigits) {
     return shxfont::FormatMessage("%0*X", ADigits, AValue);
-}
-
-std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
-    switch (AFont.FontKind()) {
-        case shxfont::fkUniFont: return "U+" + HexNumber(ANumber, 4);
-        case shxfont::fkBigFont: return "0x" + HexNumber(ANumber, ANumber > 0xFF ? 4 : 2);
-        default: return std::to_string(ANumber) + " 0x" + HexNumber(ANumber, 2);
-    }
 }
 
 std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
@@ -407,6 +397,14 @@ std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
     }
 }
 
+std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber) {
+    switch (AFont.FontKind()) {
+        case shxfont::fkUniFont: return "U+" + HexNumber(ANumber, 4);
+        case shxfont::fkBigFont: return "0x" + HexNumber(ANumber, ANumber > 0xFF ? 4 : 2);
+        default: return std::to_string(ANumber) + " 0x" + HexNumber(ANumber, 2);
+    }
+}
+
 char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const std::string& ACodePage) {
     if (ANumber == 0) return 0;
     switch (AFont.FontKind()) {
@@ -420,9 +418,7 @@ char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const 
     if (!AFont.IsFont()) return 0;
     if (ANumber <= 0xFF) return ShapeCharacter(AFont, ANumber, "");
     // Past one byte, text draws the shape of the character's own number.
-    const char32_t c = ANumber;
-    const bool character = !(c >= 0xD800 && c <= 0xDFFF) && (c & 0xFFFE) != 0xFFFE && !(c >= 0xFDD0 && c <= 0xFDEF);
-    return character ? c : 0;
+    return IsCharacter(ANumber) ? ANumber : 0;
 }
 
 int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {

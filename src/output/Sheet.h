@@ -13,6 +13,10 @@ namespace output {
 // own, or "" when it has none that iconv knows; "" for other fonts.
 std::string CharacterCodePage(const shxfont::TShxFont& AFont);
 
+// A shape's number as a sheet and the glyph map show it: "U+0416" in a
+// Unicode font, "0x8140" or "0x41" in a big font, "65 0x41" otherwise.
+std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber);
+
 // The character a shape stands for on a sheet and in the glyph map, 0 for
 // none: a Unicode font's number; a shapes font's numbers 1 to 255 through
 // Windows-1252, larger ones the character of the number (as text draws

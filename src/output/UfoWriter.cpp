@@ -1,10 +1,7 @@
 #include "UfoWriter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -13,9 +10,7 @@
 #include <thread>
 
 #include "FolderWriter.h"
-#include "Errors.h"
 #include "Outlines.h"
-#include "OutputMessages.h"
 
 namespace output {
 
@@ -153,10 +148,6 @@ std::vector<TContour> NotdefBox(const TFontMetrics& AMetrics) {
             {{x0 + t, t}, {x0 + t, h - t}, {x1 - t, h - t}, {x1 - t, t}}};
 }
 
-void MakeFolder(const std::string& APath) {
-    if (mkdir(APath.c_str(), 0777) != 0) shxfont::RaiseError(msg::FolderError, APath.c_str(), std::strerror(errno));
-}
-
 // Every glyph's file text. Joining the strokes is most of a large font's
 // work, and each glyph's is its own, so it is shared among the cores.
 std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AOptions, TInkExtent& AInk) {
@@ -204,7 +195,7 @@ int AdvanceOf(const TGlyph& AGlyph) {
 void WriteUfo(const std::string& AFolder, const TFontMetrics& AMetrics, const std::vector<TGlyph>& AGlyphs,
               const TUfoOptions& AOptions) {
     const std::string glyphsFolder = AFolder + "/glyphs";
-    MakeFolder(glyphsFolder);
+    MakeNewFolder(glyphsFolder);
     std::set<std::string> takenFiles;
     std::string contents = "<dict>\r\n";
     std::string order = "<dict>\r\n" + Key("public.glyphOrder") + "  <array>\r\n";

@@ -129,16 +129,7 @@ void TGlyphFont::Clear() {
 }
 
 QString TGlyphFont::NumberText(int AIndex) const {
-    const uint number = Number(AIndex);
-    const auto hex = [](uint AValue, int AWidth) {
-        return QStringLiteral("%1").arg(AValue, AWidth, 16, QLatin1Char('0')).toUpper();
-    };
-    switch (FNumbering) {
-        case TNumbering::Unicode: return QStringLiteral("U+") + hex(number, 4);
-        case TNumbering::BigFont: return QStringLiteral("0x") + hex(number, number > 0xFF ? 4 : 2);
-        case TNumbering::Shapes: break;
-    }
-    return QString::number(number) + QStringLiteral(" 0x") + hex(number, 2);
+    return QString::fromStdString(output::NumberLabel(*FFont, Number(AIndex)));
 }
 
 char32_t TGlyphFont::Character(int AIndex) const { return output::LabelCharacter(*FFont, Number(AIndex), FCodePage); }

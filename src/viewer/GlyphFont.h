@@ -74,7 +74,8 @@ public:
     int Count() const { return FFont->Count(); }
     uint16_t Number(int AIndex) const { return FFont->GetShape(AIndex)->Number(); }
 
-    // "U+0416", "0x8140", or "65 0x41" for a shapes font.
+    // "U+0416", "0x8140", or "65 0x41" for a shapes font: the sheets'
+    // labels, output::NumberLabel.
     QString NumberText(int AIndex) const;
     // The character the shape stands for, or 0 when it stands for none
     // (shape libraries, control characters, codes the code page lacks):
