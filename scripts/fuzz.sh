@@ -13,7 +13,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMARK_TESTS=ON -DV
 cmake --build build -j "$jobs" --target make_fuzz_seeds
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUMARK_FUZZ=ON \
     -DVELLUMARK_VIEWER=OFF -DVELLUMARK_TESTS=OFF -DVELLUMARK_BENCH=OFF > /dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$jobs" --target fuzz_targets
 
 rm -rf build-fuzz/seeds build-fuzz/findings
 build/tests/make_fuzz_seeds build-fuzz/seeds

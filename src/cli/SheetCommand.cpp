@@ -11,13 +11,10 @@ namespace cli {
 
 namespace {
 
-// Arcs on paper want more segments than the window's default.
-constexpr long long kSheetSmoothness = 36;
-
 int RunSheet(const std::vector<std::string>& AArgs) {
     std::string file, output, bigFontFile;
     output::TSheetOptions options;
-    long long smoothness = kSheetSmoothness;
+    long long smoothness = options.Smoothness;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         const std::string& arg = AArgs[i];
         if (!arg.starts_with("-")) {
@@ -49,13 +46,14 @@ int RunSheet(const std::vector<std::string>& AArgs) {
     if (output.empty()) return UsageError("sheet needs -o OUT.pdf, OUT.svg or OUT.png");
     shxfont::TShxFont font;
     font.LoadFromFile(file, kEveryLayout);
-    font.SetArcSmoothness(static_cast<int32_t>(smoothness));
+    ReportWarnings(file, font.LoadWarnings());
     shxfont::TShxFont bigFont;
     if (!bigFontFile.empty()) {
         bigFont.LoadFromFile(bigFontFile, kEveryLayout);
-        bigFont.SetArcSmoothness(static_cast<int32_t>(smoothness));
+        ReportWarnings(bigFontFile, bigFont.LoadWarnings());
         options.BigFont = &bigFont;
     }
+    options.Smoothness = static_cast<int32_t>(smoothness);  // the fonts bring it into their range
     const int failed = output::WriteSheet(font, output, options);
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;

@@ -161,6 +161,7 @@ void Convert(const TConvertOptions& AOptions) {
     if (AOptions.Sheet) {  // the specimen sheet, as one tall SVG
         TSheetOptions sheet;
         sheet.BigFont = bigFont.get();
+        if (AOptions.Smoothness) sheet.Smoothness = *AOptions.Smoothness;
         const int failed = WriteSheet(font, AOptions.Output, sheet);
         if (failed > 0) shxfont::RaiseError(msg::SheetGlyphsFailed, AOptions.Output.c_str(), failed);
         return;

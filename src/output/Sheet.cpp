@@ -427,8 +427,19 @@ int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetO
     const double glyphWidth = layout.Cell - 2 * layout.Pad();
     const double glyphHeight = layout.Cell - layout.Strip() - 2 * layout.Pad();
     std::vector<TSection> sections;
-    sections.push_back(MakeSection(AFont, glyphWidth, glyphHeight));
-    if (AOptions.BigFont) sections.push_back(MakeSection(*AOptions.BigFont, glyphWidth, glyphHeight));
+    const auto section = [&](shxfont::TShxFont& AOf) {
+        const int32_t own = AOf.ArcSmoothness();
+        AOf.SetArcSmoothness(AOptions.Smoothness);
+        try {
+            sections.push_back(MakeSection(AOf, glyphWidth, glyphHeight));
+        } catch (...) {
+            AOf.SetArcSmoothness(own);
+            throw;
+        }
+        AOf.SetArcSmoothness(own);
+    };
+    section(AFont);
+    if (AOptions.BigFont) section(*AOptions.BigFont);
     std::string bytes;
     switch (format) {
         case TFormat::Pdf: WritePdf(sections, layout, bytes, APath); break;

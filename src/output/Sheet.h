@@ -29,6 +29,9 @@ struct TSheetOptions {
     int Columns = 0;       // 0: as many cells of CellMm as the width takes
     double CellMm = 0;     // 0: the default cell, or the width shared by Columns
     shxfont::TShxFont* BigFont = nullptr;  // a second font whose glyphs follow
+    // Arcs on paper want more segments than a window's default: the fonts
+    // draw at this smoothness for the sheet, and get their own back after.
+    int32_t Smoothness = 36;
 };
 
 // Writes the sheet; the format comes from APath's extension: .pdf (A4
