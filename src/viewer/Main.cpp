@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 #include "Font.h"
 #include "SettingsPath.h"
@@ -12,12 +14,29 @@
 #include "frmGlyphMap.h"
 #include "frmMain.h"
 
+namespace {
+
+// --help and --version print text and end: they need no display, so they
+// are answered without the window system (over a terminal without one, too).
+bool AsksForTextOnly(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // The font unit's objects exist before the window and outlive it.
     shxfont::PositionStack();
     shxfont::CurrentFont();
 
-    QApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> instance =
+        AsksForTextOnly(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
+                                    : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication& application = *instance;
     QApplication::setApplicationName(QString::fromUtf8(viewer::texts::ApplicationTitle));
     QApplication::setApplicationVersion(QStringLiteral(VELLUMARK_VERSION));
 
