@@ -21,7 +21,8 @@ for f in usr/bin/vellumark usr/bin/vellumark-cli \
          usr/share/mime/packages/vellumark.xml usr/share/man/man1/vellumark.1.gz usr/share/man/man1/vellumark-cli.1.gz \
          usr/share/bash-completion/completions/vellumark-cli usr/share/doc/vellumark/copyright \
          usr/share/vellumark/samples/hershey-simplex.shx usr/share/vellumark/samples/hershey-simplex.shp \
-         usr/share/vellumark/samples/hershey-unicode.shx usr/share/vellumark/samples/hershey-symbols.shx; do
+         usr/share/vellumark/samples/hershey-unicode.shx usr/share/vellumark/samples/hershey-symbols.shx \
+         usr/share/vellumark/samples/hershey-bigfont.shx usr/share/vellumark/samples/hershey-extfont.shx; do
     grep -q " \./$f\$" "$build/package/contents.txt" || { echo "missing from the package: /$f" >&2; missing=1; }
 done
 [[ $missing == 0 ]]

@@ -17,6 +17,8 @@ if [[ -n ${1:-} ]]; then
     [[ $path == /* ]] || path=$caller/$path
     exec "$viewer" "$path"
 fi
-# The viewer keeps its settings beside itself.
-[[ -e $viewer.ini ]] || exec "$viewer" "$PWD/samples/"
+# The viewer keeps its settings beside itself. A first start opens the
+# samples with the simplex font picked: the folder's first font is a big
+# font, which the window refuses.
+[[ -e $viewer.ini ]] || exec "$viewer" "$PWD/samples/hershey-simplex.shx"
 exec "$viewer"

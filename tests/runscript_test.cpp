@@ -50,7 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(RunScript, OnlyAFirstStartOpensTheSamples) {
-    EXPECT_EQ(Run(""), "1\n" + FRoot + "/samples/\n");
+    EXPECT_EQ(Run(""), "1\n" + FRoot + "/samples/hershey-simplex.shx\n");
     std::ofstream(FRoot + "/build/src/viewer/vellumark.ini") << "[Main]\r\nFontsDirPath=/my/fonts/\r\n";
     EXPECT_EQ(Run(""), "0\n");
 }

@@ -81,7 +81,11 @@ QString InstalledSamplesFolder(const QString& AProgramFileName) {
 QString FirstStartFolder(const TSettingsPlace& APlace, const TSettingsSystem& ASystem) {
     if (APlace.BesideProgram || ASystem.Exists(APlace.FileName)) return QString();
     const QString samples = InstalledSamplesFolder(ASystem.ProgramFileName);
-    return ASystem.Exists(samples) ? samples : QString();
+    if (!ASystem.Exists(samples)) return QString();
+    // The folder's first font is a big font, which the window refuses: a
+    // first start picks the simplex sample in it.
+    const QString simplex = samples + QStringLiteral("/hershey-simplex.shx");
+    return ASystem.Exists(simplex) ? simplex : samples;
 }
 
 }  // namespace viewer

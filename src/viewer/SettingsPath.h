@@ -51,7 +51,8 @@ void MakeSettingsFolder(const TSettingsPlace& APlace);
 QString InstalledSamplesFolder(const QString& AProgramFileName);
 
 // What a first start of an installed copy opens: the installed samples
-// folder, when the user has no settings file yet and the folder is there.
+// folder (with its simplex font picked, when it is there), when the user
+// has no settings file yet and the folder is there.
 // Empty otherwise, so the remembered folder and font open.
 QString FirstStartFolder(const TSettingsPlace& APlace, const TSettingsSystem& ASystem);
 

@@ -21,7 +21,7 @@ for f in bin/vellumark-cli share/bash-completion/completions/vellumark-cli share
          share/vellumark/samples/README.md; do
     [[ -f $usr/$f ]] || fail "not installed: /usr/$f"
 done
-for name in hershey-simplex hershey-symbols hershey-unicode; do
+for name in hershey-simplex hershey-symbols hershey-unicode hershey-bigfont hershey-extfont; do
     [[ -f $samples/$name.shx && -f $samples/$name.shp ]] || fail "sample $name not installed with its source"
 done
 

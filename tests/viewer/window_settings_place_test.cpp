@@ -79,15 +79,18 @@ TEST(SettingsPlaceRule, TheProgramsFolderIsAskedAboutAndNothingElse) {
 
 TEST(SettingsPlaceRule, OnlyAFirstStartOfAnInstalledCopyOpensTheSamples) {
     const QString samples = QStringLiteral("/opt/vm/share/vellumark/samples");
+    const QString simplex = samples + QStringLiteral("/hershey-simplex.shx");
     struct TCase {
         const char* Name;
         bool BesideProgram;
         bool SettingsExist;
         bool SamplesExist;
         QString Expected;
+        bool SimplexExists = true;
     };
     const TCase cases[] = {
-        {"installed, first start", false, false, true, samples},
+        {"installed, first start", false, false, true, simplex},
+        {"installed, samples without the simplex font", false, false, true, samples, false},
         {"installed, started before", false, true, true, QString()},
         {"installed without samples", false, false, false, QString()},
         {"portable", true, false, true, QString()},
@@ -97,6 +100,7 @@ TEST(SettingsPlaceRule, OnlyAFirstStartOfAnInstalledCopyOpensTheSamples) {
         system.ProgramFileName = QStringLiteral("/opt/vm/bin/vellumark");
         system.Exists = [&](const QString& APath) {
             if (APath == samples) return item.SamplesExist;
+            if (APath == simplex) return item.SimplexExists;
             if (APath == QStringLiteral("/cfg/vellumark/vellumark.ini")) return item.SettingsExist;
             ADD_FAILURE() << "asked about " << ToStd(APath);
             return false;
