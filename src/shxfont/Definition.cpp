@@ -264,17 +264,15 @@ std::string OctantSpecToStr(uint8_t AOctant) {
     return std::string(text.Data(), text.Size());
 }
 
-void TShxShape::AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) {
-    if (GlyphLength() > 0) FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+void TShxShape::AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) const {
     AppendDefinition(AOut, *this, GlyphLength() - 1, AMaxStrLen);
 }
 
-void TShxShape::AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) {
-    if (GlyphLength() > 0) FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+void TShxShape::AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) const {
     AppendDefinition(AOut, *this, GlyphLength() - 1, AMaxStrLen);
 }
 
-std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) {
+std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) const {
     // Built aside: on a failure the caller gets the exception only.
     std::u16string text;
     text.reserve(16 + Name().size() + 4u * GlyphLength());
@@ -282,12 +280,11 @@ std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) {
     return text;
 }
 
-void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
+void TShxShape::GetIncludedCodes(TCodeArray* ACodes) const {
     ACodes->fill(false);
     if (GlyphLength() == 0) return;
-    FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
     const uint8_t* glyph = GlyphData();
-    const int high = FGlyphHighIndex;
+    const int high = GlyphLength() - 1;
     const TCodeGrammar grammar(FFont);
     const bool bigFont = FFont && FFont->FontKind() == fkBigFont;
     // Fixed-length codes skip their arguments unchecked: the loop condition

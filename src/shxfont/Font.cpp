@@ -39,13 +39,12 @@ void TShxShape::SetNumber(uint16_t AValue) {
 // ---- TShxFont ----
 
 TShxFont::TShxFont() {
-    FCanvas = nullptr;
     ResetFontInfo();
     FMaxStrLen = 10;
     FFontKind = fkUnknown;
     FTextHeight = 50.0;
     FArcSmoothness = 8;
-    FScale = 1.0;  // what UpdateScale gives without a canvas
+    FScale = 1.0;  // what a drawing without a canvas reports
 }
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
