@@ -83,7 +83,7 @@ void DrawEveryShape(TShxFont& AFont, TFileReport& AReport) {
             Step(AReport, AWhat, [&] { AFont.DrawChar(ACanvas, number, 0, 0, map); });
         }
     };
-    for (int smoothness : {8, 20000}) {
+    for (int32_t smoothness : {shxfont::kMinArcSmoothness, shxfont::kMaxArcSmoothness}) {
         AFont.SetArcSmoothness(smoothness);
         pass("measure", nullptr);
         pass("render", &bitmap);

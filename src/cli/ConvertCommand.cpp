@@ -14,7 +14,6 @@ namespace {
 // One option with its value; returns an error text, empty when it parsed.
 std::string ParseValueOption(const std::string& AName, const std::string& AValue, output::TConvertOptions& AOptions) {
     double number = 0;
-    long long integer = 0;
     if (AName == "--bigfont") {
         AOptions.BigFontFile = AValue;
     } else if (AName == "--encoding") {
@@ -31,8 +30,9 @@ std::string ParseValueOption(const std::string& AName, const std::string& AValue
             return "--height takes millimetres, above 0 and at most 1000000";
         AOptions.HeightMm = number;
     } else if (AName == "--smoothness") {
-        if (!ParseInteger(AValue, 8, 20000, integer)) return "--smoothness takes an integer 8 to 20000";
-        AOptions.Smoothness = static_cast<int>(integer);
+        int32_t smoothness = 0;
+        if (!ParseSmoothness(AValue, smoothness)) return SmoothnessUsage();
+        AOptions.Smoothness = smoothness;
     } else {
         return "convert: unknown option '" + AName + "'";
     }

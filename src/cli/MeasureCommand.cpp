@@ -41,11 +41,10 @@ bool MeasureLine(shxfont::TShxFont& AFont, int AIndex, std::string& ALine) {
 
 int RunMeasure(const std::vector<std::string>& AArgs) {
     std::string file;
-    long long smoothness = 8;
+    int32_t smoothness = shxfont::kDefaultArcSmoothness;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         if (AArgs[i] == "--smoothness") {
-            if (++i == AArgs.size() || !ParseInteger(AArgs[i], -(1LL << 31), (1LL << 31) - 1, smoothness))
-                return UsageError("--smoothness takes an integer");
+            if (++i == AArgs.size() || !ParseSmoothness(AArgs[i], smoothness)) return UsageError(SmoothnessUsage());
         } else if (file.empty() && !AArgs[i].starts_with("--")) {
             file = AArgs[i];
         } else {
@@ -56,7 +55,7 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     font.LoadFromFile(file, kEveryLayout);
     ReportWarnings(file, font.LoadWarnings());
-    font.SetArcSmoothness(static_cast<int32_t>(smoothness));
+    font.SetArcSmoothness(smoothness);
     bool allDrawn = true;
     std::string line;
     const shxfont::TShxFont::TWholeFontWork pass(font);

@@ -14,7 +14,7 @@ namespace {
 int RunSheet(const std::vector<std::string>& AArgs) {
     std::string file, output, bigFontFile;
     output::TSheetOptions options;
-    long long smoothness = options.Smoothness;
+    int32_t smoothness = options.Smoothness;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         const std::string& arg = AArgs[i];
         if (!arg.starts_with("-")) {
@@ -37,7 +37,7 @@ int RunSheet(const std::vector<std::string>& AArgs) {
             if (!ParseNumber(value, mm) || mm < 4 || mm > 150) return UsageError("--cell takes millimetres 4 to 150");
             options.CellMm = mm;
         } else if (arg == "--smoothness") {
-            if (!ParseInteger(value, -(1LL << 31), (1LL << 31) - 1, smoothness)) return UsageError("--smoothness takes an integer");
+            if (!ParseSmoothness(value, smoothness)) return UsageError(SmoothnessUsage());
         } else {
             return UsageError("sheet: unknown option '" + arg + "'");
         }
@@ -53,7 +53,7 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         ReportWarnings(bigFontFile, bigFont.LoadWarnings());
         options.BigFont = &bigFont;
     }
-    options.Smoothness = static_cast<int32_t>(smoothness);  // the fonts bring it into their range
+    options.Smoothness = smoothness;
     const int failed = output::WriteSheet(font, output, options);
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;

@@ -251,7 +251,7 @@ void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t
     // A record that holds only its name has no code bytes: the head line
     // is all there is to write.
     if (AShape.GlyphLength() == 0) return;
-    const unsigned budget = std::clamp<unsigned>(AMaxStrLen, 8, 128);
+    const unsigned budget = std::clamp<unsigned>(AMaxStrLen, kMinMaxStrLen, kMaxMaxStrLen);
     TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, TCodeGrammar(AShape.Font()), bigFont)
         .WriteCodes();
 }

@@ -38,14 +38,8 @@ void TShxShape::SetNumber(uint16_t AValue) {
 
 // ---- TShxFont ----
 
-TShxFont::TShxFont() {
-    ResetFontInfo();
-    FMaxStrLen = 10;
-    FFontKind = fkUnknown;
-    FTextHeight = 50.0;
-    FArcSmoothness = 8;
-    FScale = 1.0;  // what a drawing without a canvas reports
-}
+// Every default is the member's initialiser.
+TShxFont::TShxFont() = default;
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
     Adopt(*AShape);
@@ -137,9 +131,9 @@ void TShxFont::SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t A
     SetHeader(AIsFont, THeaderValues{AAbove, ABelow, AModes, AUniEncoding, AUniType});
 }
 
-void TShxFont::SetMaxStrLen(uint8_t AValue) { FMaxStrLen = std::clamp<uint8_t>(AValue, 8, 128); }
+void TShxFont::SetMaxStrLen(uint8_t AValue) { FMaxStrLen = std::clamp(AValue, kMinMaxStrLen, kMaxMaxStrLen); }
 
-void TShxFont::SetArcSmoothness(int32_t AValue) { FArcSmoothness = std::clamp<int32_t>(AValue, 8, 20000); }
+void TShxFont::SetArcSmoothness(int32_t AValue) { FArcSmoothness = std::clamp(AValue, kMinArcSmoothness, kMaxArcSmoothness); }
 
 void TShxFont::ResetFontInfo() {
     SetHeader(false, THeaderValues{});

@@ -20,6 +20,16 @@ enum TShxFontKind : uint8_t {
     fkUnknown = 3,  // no known signature; also a font never loaded
 };
 
+// The settings' ranges and defaults: code bytes per line of definition
+// text, arc segments per full circle, the text height in millimetres.
+inline constexpr uint8_t kMinMaxStrLen = 8;
+inline constexpr uint8_t kMaxMaxStrLen = 128;
+inline constexpr uint8_t kDefaultMaxStrLen = 10;
+inline constexpr int32_t kMinArcSmoothness = 8;
+inline constexpr int32_t kMaxArcSmoothness = 20000;
+inline constexpr int32_t kDefaultArcSmoothness = 8;
+inline constexpr double kDefaultTextHeight = 50.0;
+
 // The largest finite double: the empty state of every bounds box.
 inline constexpr double kMaxDouble = 1.7976931348623157e308;
 
@@ -220,11 +230,11 @@ public:
 
     // ---- settings ----
     uint8_t MaxStrLen() const { return FMaxStrLen; }
-    void SetMaxStrLen(uint8_t AValue);  // clamps to 8..128
+    void SetMaxStrLen(uint8_t AValue);  // clamps to kMinMaxStrLen..kMaxMaxStrLen
     double TextHeight() const { return FTextHeight; }
     void SetTextHeight(double AValue) { FTextHeight = AValue; }  // no check
     int32_t ArcSmoothness() const { return FArcSmoothness; }
-    void SetArcSmoothness(int32_t AValue);  // clamps to 8..20000
+    void SetArcSmoothness(int32_t AValue);  // clamps to kMinArcSmoothness..kMaxArcSmoothness
     double Scale() const { return FScale; }
 
     void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
@@ -375,10 +385,10 @@ private:
     uint16_t FIndexSize = 0;
     std::vector<uint8_t> FFontRecord;
     std::vector<std::string> FLoadWarnings;
-    uint8_t FMaxStrLen = 10;
-    double FTextHeight = 50.0;
+    uint8_t FMaxStrLen = kDefaultMaxStrLen;
+    double FTextHeight = kDefaultTextHeight;
     bool FSubshapesFromPrimary = true;
-    int32_t FArcSmoothness = 8;
+    int32_t FArcSmoothness = kDefaultArcSmoothness;
     // What the font's own drawing calls report afterwards: the scale and
     // the box of the last drawing.
     double FScale = 1.0;

@@ -431,19 +431,24 @@ void TShapeRun::WalkBigFontCodes() {
                 continue;
             }
             case scDisplacement: pen.MoveBy(Signed(b[at + 1]) * sx, Signed(b[at + 2]) * sy); continue;  // 8, dx, dy
+            // The code's length is known to hold its ending pair, so the
+            // item walks' own checks never fail here.
             case scDisplacements:  // 9, (dx, dy)... (0, 0)
-                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 2)
-                    pen.MoveBy(Signed(b[j]) * sx, Signed(b[j + 1]) * sy);
+                WalkPairs(
+                    b, at, i, [&](uint8_t ADx, uint8_t ADy) { pen.MoveBy(Signed(ADx) * sx, Signed(ADy) * sy); }, [] {});
                 continue;
             case scBulgeArcs:  // 13, (dx, dy, bulge)... (0, 0)
-                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 3) {
-                    pen.Store();
-                    {
-                        const TArcAnchor anchor(*this);
-                        DrawBulge(b[j], b[j + 1], b[j + 2]);
-                    }
-                    pen.Load();
-                }
+                WalkBulges(
+                    b, at, i,
+                    [&](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+                        pen.Store();
+                        {
+                            const TArcAnchor anchor(*this);
+                            DrawBulge(ADx, ADy, ABulge);
+                        }
+                        pen.Load();
+                    },
+                    [] {});
                 continue;
             case scPopPosition:  // none of the glyph's own positions left: nothing
                 if (FDrawing.FStack.Count() <= FDrawing.FStackBase) continue;
