@@ -1,11 +1,15 @@
 // measure FILE [--smoothness N]: every shape's end point and box, drawn
 // without a surface from (0, 0) at scale 1.
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "Command.h"
 #include "Errors.h"
 #include "Font.h"
+#include "Interpreter.h"
 #include "Options.h"
+#include "WholeFont.h"
 
 namespace cli {
 
@@ -19,19 +23,21 @@ void AppendNumber(std::string& ALine, double AValue) {
 }
 
 // "number endX endY Xmin Xmax Ymin Ymax", or "number message" when the
-// drawing fails. Returns false for a failed shape.
-bool MeasureLine(shxfont::TShxFont& AFont, int AIndex, std::string& ALine) {
-    ALine = std::to_string(AFont.Shapes(AIndex)->Number());
+// drawing fails: the shape drawn from (0, 0) at scale 1, its box alone.
+// Returns false for a failed shape.
+bool MeasureLine(const shxfont::TShxShape& AShape, shxfont::TDrawing& ADrawing, std::string& ALine) {
+    ALine = std::to_string(AShape.Number());
     double x = 0, y = 0;
+    ADrawing.Bounds().Clear();
     try {
-        AFont.MeasureShape(AIndex, x, y);
+        ADrawing.DrawShape(AShape, x, y, 1.0);
     } catch (const shxfont::EShxError& e) {
         ALine += ' ';
         ALine += e.what();
         return false;
     }
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    AFont.GetBounds(xmin, xmax, ymin, ymax);
+    ADrawing.Bounds().Get(xmin, xmax, ymin, ymax);
     for (double value : {x, y, xmin, xmax, ymin, ymax}) {
         ALine += ' ';
         AppendNumber(ALine, value);
@@ -56,14 +62,15 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     font.LoadFromFile(file, kEveryLayout);
     ReportWarnings(file, font.LoadWarnings());
     font.SetArcSmoothness(smoothness);
-    bool allDrawn = true;
-    std::string line;
-    const shxfont::TShxFont::TWholeFontWork pass(font);
-    for (int i = 0; i < font.Count(); ++i) {
-        allDrawn = MeasureLine(font, i, line) && allDrawn;
-        PrintLine(line);
-    }
-    return allDrawn ? kExitOk : kExitFailure;
+    // Every shape on every core, printed in list order.
+    std::vector<std::string> lines(static_cast<size_t>(font.Count()));
+    std::vector<char> drawn(lines.size());
+    shxfont::DrawEveryShape(font, shxfont::PositionStack(), 0, nullptr, [&](int AIndex, shxfont::TDrawing& ADrawing) {
+        const auto at = static_cast<size_t>(AIndex);
+        drawn[at] = MeasureLine(*font.GetShape(AIndex), ADrawing, lines[at]);
+    });
+    for (const std::string& line : lines) PrintLine(line);
+    return std::all_of(drawn.begin(), drawn.end(), [](char ADrawn) { return ADrawn; }) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

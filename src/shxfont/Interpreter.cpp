@@ -483,6 +483,7 @@ void TShapeRun::ExecuteCode(const uint8_t* ABytes, int AIndex) {
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * arg[0]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
             if (stack.Count() >= kMaxSavedPositions) {
+                FDrawing.FMetOtherDrawings = true;
                 stack.Clear();  // later drawings start as after start-up
                 RaiseError(msg::PositionStackTooDeep, FShape.Number(), kMaxSavedPositions);
             }
@@ -492,6 +493,8 @@ void TShapeRun::ExecuteCode(const uint8_t* ABytes, int AIndex) {
             if (stack.Count() > 0) {
                 const TPosition top = stack.Pop();
                 MovePenUp(top.X(), top.Y());
+            } else {
+                FDrawing.FMetOtherDrawings = true;
             }
             return;
         case scOctantArc: DrawOctantArc(arg[0], arg[1]); return;  // 10, radius, octant byte

@@ -22,6 +22,7 @@ public:
     TFontWork& operator=(const TFontWork&) = delete;
 
     int64_t Limit() const { return FLimit; }
+    bool Overdrawn() const { return FLeft.load(std::memory_order_relaxed) < 0; }
     // Takes AAmount; false once the allowance is overdrawn.
     bool Spend(int64_t AAmount) { return FLeft.fetch_sub(AAmount, std::memory_order_relaxed) - AAmount >= 0; }
 
@@ -54,6 +55,9 @@ public:
     // The primary font's drawing that a big font's code 7 may take a
     // number from that the big font lacks; nil for none.
     void SetPaired(TDrawing* APaired) { FPaired = APaired; }
+    // Whether a code 6 found the stack empty or a code 5 found it full:
+    // on a stack shared with other drawings the result could differ.
+    bool MetOtherDrawings() const { return FMetOtherDrawings; }
 
     // Draws the shape from (AX, AY) at the starting scale AScale; on return
     // AX, AY hold the pen's end position, and Bounds takes in its box.
@@ -87,6 +91,7 @@ private:
     // on its own, has a limit of its own.
     int64_t FWorkLeft = 0;
     uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
+    bool FMetOtherDrawings = false;
 };
 
 // The walk of one shape within a drawing: its pen, pen-down flag, scale,
