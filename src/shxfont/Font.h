@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Canvas.h"
@@ -144,9 +145,8 @@ public:
     // Code bytes viewed in a block that the shape keeps alive.
     void SetGlyphView(TGlyphBytes AView) { FGlyph = std::move(AView); }
 
-    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
-        FBounds.Get(AXmin, AXmax, AYmin, AYmax);
-    }
+    // The box of the shape's last DrawToCanvas; 0 everywhere before.
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
 
     // ---- drawing (Interpreter.cpp) ----
     // Draws the shape from (AX, AY) at the starting scale AScale, in a
@@ -180,7 +180,6 @@ private:
     uint16_t FNumber;
     uint16_t FBytesCount;
     std::u16string FName;
-    TBox FBounds;  // the box of the last DrawToCanvas
     TGlyphBytes FGlyph;
 };
 
@@ -357,7 +356,11 @@ private:
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
     void InvalidateOrder() { FOrderKnown = false; }
-    void Adopt(TShxShape& AShape);
+    TShxShape* Adopt(std::unique_ptr<TShxShape> AShape);
+    // Forgets the shape that leaves the list, freeing it if it was handed in.
+    void Release(TShxShape* AShape);
+    // Takes the shapes of a loaded file, which view their bytes in ABlock.
+    void TakeShapes(std::vector<TShxShape> AShapes, TGlyphBytes::TBlock ABlock);
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     // The scale that maps Above to ATextHeight millimetres on the canvas;
@@ -372,7 +375,15 @@ private:
     // Above as the drawing uses it: a font whose Above is 0 draws as if it
     // were 1, so the scale stays finite.
     int DrawingAbove() const { return FHeader.Above ? FHeader.Above : 1; }
-    std::vector<std::unique_ptr<TShxShape>> FShapes;
+    // The list, in file order. The shapes of a loaded file are one block,
+    // FStore, viewing their code bytes in the file's bytes, FFileBytes;
+    // shapes handed to the list are owned one by one in FOwned.
+    std::vector<TShxShape*> FShapes;
+    std::vector<TShxShape> FStore;
+    std::vector<std::unique_ptr<TShxShape>> FOwned;
+    TGlyphBytes::TBlock FFileBytes;
+    // The box of each shape's last DrawToCanvas, for the shapes drawn so.
+    std::unordered_map<const TShxShape*, TBox> FShapeBoxes;
     std::string FFontFileName;
     std::u16string FFontName;
     TShxFontKind FFontKind = fkUnknown;

@@ -19,6 +19,8 @@ public:
     TGlyphBytes() = default;
     TGlyphBytes(TBlock ABlock, const uint8_t* AData, size_t ASize)
         : FBlock(std::move(ABlock)), FData(AData), FSize(static_cast<uint32_t>(ASize)) {}
+    // A view of bytes that the shape's font keeps alive (its loaded file).
+    TGlyphBytes(const uint8_t* AData, size_t ASize) : FData(AData), FSize(static_cast<uint32_t>(ASize)) {}
     TGlyphBytes(const TGlyphBytes&) = delete;
     TGlyphBytes& operator=(const TGlyphBytes&) = delete;
     TGlyphBytes(TGlyphBytes&&) noexcept = default;

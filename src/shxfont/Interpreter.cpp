@@ -245,6 +245,15 @@ TFontWork::TFontWork(const TShxFont& AFont) {
     FLeft.store(FLimit, std::memory_order_relaxed);
 }
 
+bool TFontWork::TakeBlocks() {
+    constexpr int64_t kBlock = 1 << 16;
+    while (FCredit < 0) {
+        if (!FParent->Spend(kBlock)) return false;
+        FCredit += kBlock;
+    }
+    return true;
+}
+
 TDrawing::TDrawing(const TShxFont& AFont, TCanvas* ACanvas, TPositionStack& AStack, TFontWork* AFontWork)
     : FFont(AFont), FCanvas(ACanvas), FStack(AStack), FFontWork(AFontWork) {}
 
@@ -560,11 +569,11 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
         run.Draw(AX, AY, AScale);
     } catch (...) {
         FFont->FBounds = drawing.Bounds();
-        FBounds = run.Bounds();
+        FFont->FShapeBoxes[this] = run.Bounds();
         throw;
     }
     FFont->FBounds = drawing.Bounds();
-    FBounds = run.Bounds();
+    FFont->FShapeBoxes[this] = run.Bounds();
 }
 
 }  // namespace shxfont

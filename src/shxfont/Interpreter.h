@@ -18,17 +18,30 @@ namespace shxfont {
 class TFontWork {
 public:
     explicit TFontWork(const TShxFont& AFont);
+    // One thread's share of AParent's allowance: it takes the parent's
+    // work in blocks, so that threads seldom meet on it. A share may run
+    // out a few blocks before the allowance does; the parent is then
+    // overdrawn all the same.
+    explicit TFontWork(TFontWork& AParent) : FLimit(AParent.FLimit), FParent(&AParent) {}
     TFontWork(const TFontWork&) = delete;
     TFontWork& operator=(const TFontWork&) = delete;
 
     int64_t Limit() const { return FLimit; }
     bool Overdrawn() const { return FLeft.load(std::memory_order_relaxed) < 0; }
     // Takes AAmount; false once the allowance is overdrawn.
-    bool Spend(int64_t AAmount) { return FLeft.fetch_sub(AAmount, std::memory_order_relaxed) - AAmount >= 0; }
+    bool Spend(int64_t AAmount) {
+        if (!FParent) return FLeft.fetch_sub(AAmount, std::memory_order_relaxed) - AAmount >= 0;
+        FCredit -= AAmount;
+        return FCredit >= 0 || TakeBlocks();
+    }
 
 private:
+    bool TakeBlocks();
+
     int64_t FLimit;
-    std::atomic<int64_t> FLeft;
+    std::atomic<int64_t> FLeft{0};
+    TFontWork* FParent = nullptr;
+    int64_t FCredit = 0;  // a share's work taken from the parent and not yet spent
 };
 
 class TShapeRun;

@@ -40,9 +40,10 @@ bool DrawOnThreads(const TShxFont& AFont, int AThreads, const std::function<std:
         try {
             const std::unique_ptr<TCanvas> canvas = AMakeCanvas ? AMakeCanvas() : nullptr;
             TPositionStack stack;
+            TFontWork share(work);
             for (int first; apart.load(std::memory_order_relaxed) && (first = next.fetch_add(kShapesPerRun)) < count;) {
                 for (int i = first; i < std::min(first + kShapesPerRun, count); ++i) {
-                    TDrawing drawing(AFont, canvas.get(), stack, &work);
+                    TDrawing drawing(AFont, canvas.get(), stack, &share);
                     ADraw(i, drawing);
                     if (drawing.MetOtherDrawings() || stack.Count() > 0) apart = false;
                 }
