@@ -133,7 +133,7 @@ bool TShxFont::LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::
     // is written back as it was read.
 
     std::string fileName = AFileName;
-    TakeShapes(std::move(shapes), block);
+    TakeShapes(std::move(shapes), 0, block);
     SetBigFontHeader(std::move(ranges), slotCount, fontRecord.data(), fontRecord.size(), &warnings);
     FFontName = std::move(fontName);
     FFontFileName = std::move(fileName);

@@ -28,6 +28,8 @@ const TPosition& TPositionStack::Peek() const {
 
 // ---- TShxShape ----
 
+const std::u16string TShxShape::kNoName;
+
 TShxShape::TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
     : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
 
@@ -84,14 +86,14 @@ void TShxFont::Release(TShxShape* AShape) {
     if (owned != FOwned.end()) FOwned.erase(owned);
 }
 
-void TShxFont::TakeShapes(std::vector<TShxShape> AShapes, TGlyphBytes::TBlock ABlock) {
+void TShxFont::TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock) {
     FShapes.clear();
     FOwned.clear();
     FShapeBoxes.clear();
     FStore = std::move(AShapes);
     FFileBytes = std::move(ABlock);
     FShapes.reserve(FStore.size());
-    for (TShxShape& shape : FStore) FShapes.push_back(&shape);
+    for (size_t i = AFirst; i < FStore.size(); ++i) FShapes.push_back(&FStore[i]);
     InvalidateOrder();
 }
 

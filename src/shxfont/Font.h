@@ -129,8 +129,10 @@ public:
     // Length of the shape's record in the file: name, NUL, code bytes.
     uint16_t BytesCount() const { return FBytesCount; }
     void SetBytesCount(uint16_t AValue) { FBytesCount = AValue; }
-    const std::u16string& Name() const { return FName; }
-    void SetName(std::u16string AValue) { FName = std::move(AValue); }
+    const std::u16string& Name() const { return FName ? *FName : kNoName; }
+    void SetName(std::u16string AValue) {
+        FName = AValue.empty() ? nullptr : std::make_unique<std::u16string>(std::move(AValue));
+    }
 
     // Number of code bytes. Writing keeps the leading bytes and fills new
     // ones with 0; 0 empties the array.
@@ -179,7 +181,9 @@ private:
     TShxFont* FFont;
     uint16_t FNumber;
     uint16_t FBytesCount;
-    std::u16string FName;
+    // Most shapes of a font have no name: it takes a pointer's room then.
+    static const std::u16string kNoName;
+    std::unique_ptr<std::u16string> FName;
     TGlyphBytes FGlyph;
 };
 
@@ -359,8 +363,9 @@ private:
     TShxShape* Adopt(std::unique_ptr<TShxShape> AShape);
     // Forgets the shape that leaves the list, freeing it if it was handed in.
     void Release(TShxShape* AShape);
-    // Takes the shapes of a loaded file, which view their bytes in ABlock.
-    void TakeShapes(std::vector<TShxShape> AShapes, TGlyphBytes::TBlock ABlock);
+    // Takes the shapes of a loaded file, which view their bytes in ABlock;
+    // the list holds those from AFirst on.
+    void TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock);
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     // The scale that maps Above to ATextHeight millimetres on the canvas;

@@ -138,11 +138,11 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
         values.UniEncoding = kind == fkUniFont ? header.GetGlyph(3) : FHeader.UniEncoding;
         values.UniType = kind == fkUniFont ? header.GetGlyph(4) : FHeader.UniType;
         fontName = header.Name().empty() ? Utf8ToUtf16(WithoutExtension(AFileName)) : header.Name();
-        shapes.erase(shapes.begin());
     }
 
     std::string fileName = AFileName;
-    TakeShapes(std::move(shapes), block);
+    // The header shape stays in the block, out of the list.
+    TakeShapes(std::move(shapes), isFont ? 1 : 0, block);
     FFontKind = kind;
     SetHeader(isFont, values);
     FEscapeRanges.clear();
