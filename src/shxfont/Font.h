@@ -322,6 +322,9 @@ public:
     void SetSubshapesFromPrimary(bool AValue) { FSubshapesFromPrimary = AValue; }
     // The canvas belongs to a drawing (Interpreter.h): no font holds one.
     TCanvas* Canvas() const { return nullptr; }
+    // The scale that maps Above to ATextHeight millimetres on the canvas,
+    // as DrawText draws; 1 without one, which measures in shape units.
+    double ScaleFor(const TCanvas* ACanvas, double ATextHeight) const;
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
     // (AX, AY), which then hold its end position; GetBounds gives its box.
@@ -368,9 +371,6 @@ private:
     void TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock);
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
-    // The scale that maps Above to ATextHeight millimetres on the canvas;
-    // 1 without one, which measures in shape units.
-    double ScaleFor(const TCanvas* ACanvas, double ATextHeight) const;
     void ResetBounds() { FBounds.Clear(); }
     // The shape number a primary font draws a big font's text code by; 0
     // for none.
