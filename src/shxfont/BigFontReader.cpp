@@ -118,9 +118,10 @@ bool TShxFont::LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::
     shapes.reserve(entries.size() - 1);
     std::u16string fontName;
     std::vector<uint8_t> fontRecord;
+    std::deque<std::u16string> names;
     for (const TEntry& entry : entries) {
         TShxShape shape(this, entry.Number, entry.Length);
-        const TCodePlace place = SplitRecord(shape, block.get() + entry.Offset, entry.Offset, entry.Length);
+        const TCodePlace place = SplitRecord(shape, block.get() + entry.Offset, entry.Offset, entry.Length, names);
         if (entry.Number == 0 && &entry == &*header) {
             fontName = shape.Name();
             fontRecord.assign(block.get() + place.Offset, block.get() + place.Offset + place.Length);
@@ -133,7 +134,7 @@ bool TShxFont::LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::
     // is written back as it was read.
 
     std::string fileName = AFileName;
-    TakeShapes(std::move(shapes), 0, block);
+    TakeShapes(std::move(shapes), 0, block, std::move(names));
     SetBigFontHeader(std::move(ranges), slotCount, fontRecord.data(), fontRecord.size(), &warnings);
     FFontName = std::move(fontName);
     FFontFileName = std::move(fileName);

@@ -28,7 +28,7 @@ const TPosition& TPositionStack::Peek() const {
 
 // ---- TShxShape ----
 
-const std::u16string TShxShape::kNoName;
+const std::u16string TShapeName::kNone;
 
 TShxShape::TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
     : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
@@ -86,12 +86,14 @@ void TShxFont::Release(TShxShape* AShape) {
     if (owned != FOwned.end()) FOwned.erase(owned);
 }
 
-void TShxFont::TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock) {
+void TShxFont::TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock,
+                          std::deque<std::u16string> ANames) {
     FShapes.clear();
     FOwned.clear();
     FShapeBoxes.clear();
     FStore = std::move(AShapes);
     FFileBytes = std::move(ABlock);
+    FNames = std::move(ANames);  // moved whole: the shapes' pointers stay good
     FShapes.reserve(FStore.size());
     for (size_t i = AFirst; i < FStore.size(); ++i) FShapes.push_back(&FStore[i]);
     InvalidateOrder();
@@ -103,6 +105,7 @@ void TShxFont::Clear() {
     FStore.clear();
     FShapeBoxes.clear();
     FFileBytes.reset();
+    FNames.clear();
     InvalidateOrder();
 }
 

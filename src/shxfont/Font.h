@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -114,6 +115,47 @@ struct TEscapeRange {
     uint16_t Last = 0;
 };
 
+// A shape's name: none, one of its own, or one its font keeps for it (the
+// names of a loaded file), in a pointer's room.
+class TShapeName {
+public:
+    TShapeName() = default;
+    ~TShapeName() { Reset(); }
+    TShapeName(TShapeName&& AOther) noexcept : FBits(AOther.FBits) { AOther.FBits = 0; }
+    TShapeName& operator=(TShapeName&& AOther) noexcept {
+        if (this != &AOther) {
+            Reset();
+            FBits = AOther.FBits;
+            AOther.FBits = 0;
+        }
+        return *this;
+    }
+
+    const std::u16string& Get() const {
+        const std::u16string* name = Pointer();
+        return name ? *name : kNone;
+    }
+    void SetOwn(std::u16string AName) {
+        Reset();
+        if (!AName.empty()) FBits = reinterpret_cast<uintptr_t>(new std::u16string(std::move(AName))) | kOwned;
+    }
+    // A name that outlives the shape.
+    void SetKept(const std::u16string* AName) {
+        Reset();
+        FBits = reinterpret_cast<uintptr_t>(AName);
+    }
+
+private:
+    static constexpr uintptr_t kOwned = 1;  // a string's address leaves the low bit free
+    static const std::u16string kNone;
+    const std::u16string* Pointer() const { return reinterpret_cast<const std::u16string*>(FBits & ~kOwned); }
+    void Reset() {
+        if (FBits & kOwned) delete Pointer();
+        FBits = 0;
+    }
+    uintptr_t FBits = 0;
+};
+
 // TCodeArray: which special codes 0 to 14 a shape uses in code position;
 // element 15 tells whether it has vector bytes.
 using TCodeArray = std::array<bool, 16>;
@@ -129,10 +171,10 @@ public:
     // Length of the shape's record in the file: name, NUL, code bytes.
     uint16_t BytesCount() const { return FBytesCount; }
     void SetBytesCount(uint16_t AValue) { FBytesCount = AValue; }
-    const std::u16string& Name() const { return FName ? *FName : kNoName; }
-    void SetName(std::u16string AValue) {
-        FName = AValue.empty() ? nullptr : std::make_unique<std::u16string>(std::move(AValue));
-    }
+    const std::u16string& Name() const { return FName.Get(); }
+    void SetName(std::u16string AValue) { FName.SetOwn(std::move(AValue)); }
+    // A name its font keeps (the reader's).
+    void SetKeptName(const std::u16string* AValue) { FName.SetKept(AValue); }
 
     // Number of code bytes. Writing keeps the leading bytes and fills new
     // ones with 0; 0 empties the array.
@@ -181,9 +223,7 @@ private:
     TShxFont* FFont;
     uint16_t FNumber;
     uint16_t FBytesCount;
-    // Most shapes of a font have no name: it takes a pointer's room then.
-    static const std::u16string kNoName;
-    std::unique_ptr<std::u16string> FName;
+    TShapeName FName;
     TGlyphBytes FGlyph;
 };
 
@@ -368,7 +408,8 @@ private:
     void Release(TShxShape* AShape);
     // Takes the shapes of a loaded file, which view their bytes in ABlock;
     // the list holds those from AFirst on.
-    void TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock);
+    void TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock,
+                    std::deque<std::u16string> ANames);
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
     void ResetBounds() { FBounds.Clear(); }
@@ -387,6 +428,7 @@ private:
     std::vector<TShxShape> FStore;
     std::vector<std::unique_ptr<TShxShape>> FOwned;
     TGlyphBytes::TBlock FFileBytes;
+    std::deque<std::u16string> FNames;  // the loaded shapes' names
     // The box of each shape's last DrawToCanvas, for the shapes drawn so.
     std::unordered_map<const TShxShape*, TBox> FShapeBoxes;
     std::string FFontFileName;

@@ -90,6 +90,7 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
 
     std::vector<TShxShape> shapes;
     std::vector<TCodePlace> places;
+    std::deque<std::u16string> names;
     shapes.reserve(count);
     places.reserve(count);
     auto readRecord = [&](int AIndex) {
@@ -97,7 +98,7 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
         const long long length = AReader.Read(shape.BytesCount());
         if (length != shape.BytesCount())
             RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
-        places.push_back(SplitRecord(shape, AReader.View(), AReader.ViewOffset(), shape.BytesCount()));
+        places.push_back(SplitRecord(shape, AReader.View(), AReader.ViewOffset(), shape.BytesCount(), names));
     };
     auto readHead = [&]() {
         const long long headLength = AReader.Read(4);
@@ -142,7 +143,7 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
 
     std::string fileName = AFileName;
     // The header shape stays in the block, out of the list.
-    TakeShapes(std::move(shapes), isFont ? 1 : 0, block);
+    TakeShapes(std::move(shapes), isFont ? 1 : 0, block, std::move(names));
     FFontKind = kind;
     SetHeader(isFont, values);
     FEscapeRanges.clear();
