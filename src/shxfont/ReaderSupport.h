@@ -25,7 +25,8 @@ struct TCodePlace {
 // The name goes into ANames, which the font keeps with the shapes.
 inline TCodePlace SplitRecord(TShxShape& AShape, const uint8_t* ARecord, size_t AOffset, size_t ALength,
                               std::deque<std::u16string>& ANames) {
-    const void* nul = ALength ? std::memchr(ARecord, 0, ALength) : nullptr;
+    // Most shapes have no name: their record starts with the NUL.
+    const void* nul = ALength == 0 ? nullptr : ARecord[0] == 0 ? ARecord : std::memchr(ARecord, 0, ALength);
     const size_t nameLength = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - ARecord) : ALength;
     if (nameLength) AShape.SetKeptName(&ANames.emplace_back(DecodeAnsi(ARecord, nameLength)));
     if (!nul) return {};
