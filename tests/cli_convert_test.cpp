@@ -188,10 +188,11 @@ double SignedArea(const std::vector<std::pair<double, double>>& AContour) {
 }
 
 // 1000 / 13 rounded up: 77 font units per shape unit; the pen a tenth of
-// Above, 77 units across.
+// Above, 77 units across. Without room beside the glyphs (--bearing 0)
+// the contours lie where the strokes are drawn.
 TEST(CliConvert, OutlinesAreTheStrokesJoinedByARoundPen) {
     const std::string out = FreshPath("outline.ufo");
-    ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--bearing", "0"}).Status, 0);
     const auto x = Contours(GlifOf(out, "uni0058.glif"));
     ASSERT_EQ(x.size(), 1u);  // the crossing strokes are one contour
     EXPECT_GT(SignedArea(x[0]), 0);
@@ -212,14 +213,40 @@ TEST(CliConvert, OutlinesAreTheStrokesJoinedByARoundPen) {
     EXPECT_NE(glif.find("<unicode hex=\"0058\"/>"), std::string::npos);
 }
 
-TEST(CliConvert, SingleLineContoursGoOutAlongTheStrokeAndBack) {
-    const std::string out = FreshPath("single.ufo");
-    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--single-line"}).Status, 0);
-    const auto a = Contours(GlifOf(out, "uni0041.glif"));
+// A single-line UFO keeps each stroke as an open contour, its first point
+// a move, as single-line font sources do; the OpenType font, whose
+// contours are closed, draws each stroke out and back.
+TEST(CliConvert, SingleLineContoursAreOpenInAUfoAndRetracedInOpenType) {
     using P = std::pair<double, double>;
+    const std::string out = FreshPath("single.ufo");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--single-line", "--bearing", "0"}).Status, 0);
+    const std::string glif = GlifOf(out, "uni0041.glif");
+    const auto a = Contours(glif);
     ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(a[0], (std::vector<P>{{0, 0}, {0, 77}, {77, 77}, {0, 77}}));
+    EXPECT_EQ(a[0], (std::vector<P>{{0, 0}, {0, 77}, {77, 77}}));
+    EXPECT_NE(glif.find("<point x=\"0\" y=\"0\" type=\"move\"/>"), std::string::npos);
     EXPECT_EQ(Contours(GlifOf(out, "uni0058.glif")).size(), 2u);
+    const TToolResult ufo = RunTool("/usr/bin/python3", {"-c",
+                                                         "import sys, ufoLib2\n"
+                                                         "g = ufoLib2.Font.open(sys.argv[1], validate=True)['uni0041']\n"
+                                                         "print([p.type for p in g[0]])\n",
+                                                         out});
+    EXPECT_EQ(ufo.Out, "['move', 'line', 'line']\n") << ufo.Err;
+
+    const std::string otf = FreshPath("single.otf");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), otf, "--single-line", "--bearing", "0"}).Status, 0);
+    const TToolResult read = RunTool("/usr/bin/python3",
+                                     {"-c",
+                                      "import sys\n"
+                                      "from fontTools.ttLib import TTFont\n"
+                                      "from fontTools.pens.recordingPen import RecordingPen\n"
+                                      "font = TTFont(sys.argv[1])\n"
+                                      "pen = RecordingPen()\n"
+                                      "font.getGlyphSet()['uni0041'].draw(pen)\n"
+                                      "print(' '.join(op + ''.join(f' {x:g} {y:g}' for x, y in args) for op, args in pen.value))\n"
+                                      "print(font['name'].getName(2, 3, 1, 0x409), font['name'].getName(17, 3, 1, 0x409))\n",
+                                      otf});
+    EXPECT_EQ(read.Out, "moveTo 0 0 lineTo 0 77 lineTo 77 77 lineTo 0 77 closePath\nRegular Retraced\n") << read.Err;
 }
 
 // Shape numbers of a shapes font are Windows-1252 bytes; the five bytes

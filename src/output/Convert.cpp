@@ -75,6 +75,20 @@ std::vector<TGlyph> GlyphsOf(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFo
     return glyphs;
 }
 
+// The one place a converted font's names are made, from the header's name.
+TFontNames NamesFor(const shxfont::TShxFont& AFont, const TConvertOptions& AOptions, TOutputFormat AFormat,
+                    double AStrokeShare) {
+    TNameChoices choices;
+    choices.Family = AOptions.Family;
+    choices.Style = AOptions.Style;
+    choices.Weight = AOptions.Weight;
+    // An SVG font is the strokes themselves and is nothing else.
+    choices.SingleLine = AOptions.SingleLine && AFormat != TOutputFormat::Svg;
+    choices.Retraced = choices.SingleLine && AFormat != TOutputFormat::Ufo;
+    choices.StrokeShare = AStrokeShare;
+    return NamesOf(AFont.FontName(), AFont.FontFileName(), choices);
+}
+
 void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const TFontMetrics& AMetrics,
                    const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AUfo) {
     const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
@@ -87,7 +101,7 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
     if (AOptions.Progress)
         AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
     const std::string compiled = scratch.Path() + "/font." + format;
-    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
+    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output, AUfo.SingleLine);
     shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
 }
 
@@ -166,16 +180,24 @@ void Convert(const TConvertOptions& AOptions) {
         if (failed > 0) shxfont::RaiseError(msg::SheetGlyphsFailed, AOptions.Output.c_str(), failed);
         return;
     }
-    const TFontMetrics metrics = MetricsOf(font);
+    TFontMetrics metrics = MetricsOf(font);
+    const double above = font.Above() ? font.Above() : 1;
+    const double stroke = AOptions.StrokeWidth.value_or(above / 10);  // shape units
+    metrics.Names = NamesFor(font, AOptions, format, AOptions.SingleLine ? 0 : stroke / (above + font.Below()));
     const std::vector<TGlyph> glyphs = GlyphsOf(font, bigFont.get(), metrics.UnitsPerShapeUnit, AOptions);
     if (format == TOutputFormat::Svg) {
         shxfont::WriteFileAtomically(AOptions.Output, SvgFontText(metrics, glyphs));
         return;
     }
-    const double above = font.Above() ? font.Above() : 1;
     TUfoOptions ufo;
     ufo.SingleLine = AOptions.SingleLine;
-    ufo.StrokeWidth = AOptions.StrokeWidth.value_or(above / 10) * metrics.UnitsPerShapeUnit;
+    // A UFO keeps the strokes as open contours; an OpenType font cannot,
+    // and draws each out and back.
+    ufo.OpenPaths = format == TOutputFormat::Ufo;
+    ufo.StrokeWidth = stroke * metrics.UnitsPerShapeUnit;
+    // Half the pen on either side: the round ends stay within the glyph's
+    // own advance, so neighbours' strokes never meet.
+    ufo.Bearing = static_cast<int>(std::lround(AOptions.Bearing.value_or(stroke / 2) * metrics.UnitsPerShapeUnit));
     if (format == TOutputFormat::Ufo)
         WriteFolderAtomically(AOptions.Output, [&](const std::string& AFolder) { WriteUfo(AFolder, metrics, glyphs, ufo); });
     else

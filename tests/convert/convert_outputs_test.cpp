@@ -50,11 +50,15 @@ protected:
         for (const std::string& sample : kSamples)
             for (const char* ext : {".ufo", ".otf", ".ttf", ".svg", ".dxf"})
                 runs.push_back(std::async(std::launch::async, [sample, ext] {
-                    return testsupport::RunCli({"convert", SamplePath(sample), Folder + "/" + sample + ext});
+                    // Without room beside the glyphs, so that each glyph's
+                    // advance and ink are the drawing's own, as render has them.
+                    std::vector<std::string> args = {"convert", SamplePath(sample), Folder + "/" + sample + ext};
+                    if (std::string(ext) != ".svg" && std::string(ext) != ".dxf") args.insert(args.end(), {"--bearing", "0"});
+                    return testsupport::RunCli(args);
                 }));
         runs.push_back(std::async(std::launch::async, [] {
             return testsupport::RunCli({"convert", SamplePath("hershey-simplex"), Folder + "/" + kMixed + ".otf",
-                                        "--bigfont", SamplePath("hershey-bigfont")});
+                                        "--bigfont", SamplePath("hershey-bigfont"), "--bearing", "0"});
         }));
         for (auto& run : runs) {
             const testsupport::TCliResult result = run.get();

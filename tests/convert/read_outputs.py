@@ -6,6 +6,7 @@ formats and prints what the tests compare, one fact a line:
                                    NAME.dxf (ezdxf), NAME.svg (XML)
   read_outputs.py ink A.png B.png  how far the ink of each picture lies
                                    from the other's, in pixels
+  read_outputs.py inkcount A.png...  the dark pixels of each picture
 """
 import math
 import sys
@@ -127,6 +128,9 @@ def farthest(from_ink, to_ink, limit=40):
 
 
 def main(args):
+    if args[0] == "inkcount":
+        print(" ".join(str(len(png_ink(path))) for path in args[1:]))
+        return
     if args[0] == "ink":
         a, b = png_ink(args[1]), png_ink(args[2])
         print("ink", len(a), len(b), farthest(a, b), farthest(b, a))
