@@ -320,15 +320,22 @@ TEST(CliConvert, TheSheetIsAnSvgPicture) {
 
 namespace {
 
-// ezdxf's view of a DXF file: the audit's errors and fixes, then each
-// polyline's vertices as x, y, bulge.
+// ezdxf's view of a DXF file: the audit's errors and fixes (without the
+// ends of block polylines, which ezdxf reports for the R12 files it writes
+// itself), then each polyline's vertices as x, y, bulge, in the drawing
+// and in the blocks inserted in it.
 std::vector<std::vector<double>> DxfPolylines(const std::string& APath, std::string& AAudit) {
     const std::string script =
         "import sys, ezdxf\n"
         "doc = ezdxf.readfile(sys.argv[1])\n"
         "audit = doc.audit()\n"
-        "print(len(audit.errors), len(audit.fixes))\n"
-        "for e in doc.modelspace().query('POLYLINE'):\n"
+        "fixes = [f for f in audit.fixes if not f.message.startswith('Deleted SEQEND')]\n"
+        "print(len(audit.errors), len(fixes))\n"
+        "msp = doc.modelspace()\n"
+        "lines = list(msp.query('POLYLINE'))\n"
+        "for insert in msp.query('INSERT'):\n"
+        "    lines += [e for e in insert.virtual_entities() if e.dxftype() == 'POLYLINE']\n"
+        "for e in lines:\n"
         "    print(' '.join(f'{v.dxf.location.x!r} {v.dxf.location.y!r} {v.dxf.bulge!r}' for v in e.vertices))\n";
     const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
     std::istringstream lines(read.Out);
@@ -460,9 +467,9 @@ std::vector<std::pair<int, std::string>> DxfGroups(const std::string& APath) {
 }
 
 // A font and a big font that both have a shape 5 standing for no
-// character: both glyphs go into the drawing, each on a layer of its own,
-// and the layer table names every layer once.
-TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
+// character: both glyphs go into the drawing, each as a block of its own
+// inserted once, and every entity is on layer 0.
+TEST(CliConvertDxf, AFontAndItsBigFontShareNoBlock) {
     TBigFontSpec big;
     big.Ranges = {{0x81, 0x9F}};
     big.Shapes = {HeaderShape("Big", {10, 0, 0, 0}), Shape(5, "BIGMARK", {0x14, 0}), Shape(0x8140, "W", {0x44, 0})};
@@ -473,21 +480,26 @@ TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
     const std::string out = FreshPath("sharing.dxf");
     ASSERT_EQ(RunCli({"convert", font, out, "--bigfont", bigFont}).Status, 0);
     const auto groups = DxfGroups(out);
-    std::vector<std::string> tableLayers, pointLayers;
+    std::vector<std::string> blocks, inserted, labels;
+    std::set<std::string> layers, tableLayers;
     for (size_t i = 0; i + 1 < groups.size(); ++i) {
-        if (groups[i] != std::pair<int, std::string>{0, "LAYER"} && groups[i] != std::pair<int, std::string>{0, "POINT"})
-            continue;
+        if (groups[i].first != 0) continue;
         for (size_t j = i + 1; j < groups.size() && groups[j].first != 0; ++j) {
-            if (groups[i].second == "LAYER" && groups[j].first == 2) tableLayers.push_back(groups[j].second);
-            if (groups[i].second == "POINT" && groups[j].first == 8) pointLayers.push_back(groups[j].second);
+            if (groups[i].second == "BLOCK" && groups[j].first == 2) blocks.push_back(groups[j].second);
+            if (groups[i].second == "INSERT" && groups[j].first == 2) inserted.push_back(groups[j].second);
+            if (groups[i].second == "TEXT" && groups[j].first == 1) labels.push_back(groups[j].second);
+            if (groups[i].second == "LAYER" && groups[j].first == 2) tableLayers.insert(groups[j].second);
+            if (groups[i].second != "LAYER" && groups[j].first == 8) layers.insert(groups[j].second);
         }
     }
-    EXPECT_EQ(pointLayers.size(), 4u);  // 5 and 8140h of the big font, 5 and 65 of the font
-    EXPECT_EQ(std::set<std::string>(pointLayers.begin(), pointLayers.end()).size(), pointLayers.size());
-    EXPECT_EQ(std::set<std::string>(tableLayers.begin(), tableLayers.end()).size(), tableLayers.size());
-    EXPECT_EQ(tableLayers.size(), pointLayers.size() + 1);  // and layer 0
+    // 5 and 8140h of the big font, 5 and 65 of the font
+    EXPECT_EQ(blocks, (std::vector<std::string>{"SHAPE_5", "SHAPE_33088", "SHAPE_5_2", "SHAPE_65"}));
+    EXPECT_EQ(inserted, blocks);
+    EXPECT_EQ(labels, (std::vector<std::string>{"5", "33088", "5", "65"}));
+    EXPECT_EQ(layers, std::set<std::string>{"0"});
+    EXPECT_EQ(tableLayers, std::set<std::string>{"0"});
     std::string audit;
-    DxfPolylines(out, audit);
+    EXPECT_EQ(DxfPolylines(out, audit).size(), 4u);
     EXPECT_EQ(audit, "0 0");
 }
 
@@ -495,13 +507,14 @@ TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
 
 namespace {
 
-// ezdxf's view of a DXF file: each layer's polylines, each as its vertices'
-// bulges.
-std::map<std::string, std::vector<std::vector<double>>> DxfBulgesByLayer(const std::string& APath) {
+// ezdxf's view of a DXF file: each inserted block's polylines, each as its
+// vertices' bulges.
+std::map<std::string, std::vector<std::vector<double>>> DxfBulgesByBlock(const std::string& APath) {
     const std::string script =
         "import sys, ezdxf\n"
-        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE'):\n"
-        "    print(e.dxf.layer, ' '.join(repr(v.dxf.bulge) for v in e.vertices))\n";
+        "for insert in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
+        "    for e in insert.virtual_entities():\n"
+        "        print(insert.dxf.name, ' '.join(repr(v.dxf.bulge) for v in e.vertices))\n";
     const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
     std::map<std::string, std::vector<std::vector<double>>> layers;
     std::istringstream lines(read.Out);
@@ -530,7 +543,7 @@ TEST(CliConvertDxf, AnArcStretchedIntoAnEllipseIsStraightSegments) {
     const std::string font = WriteTempFile("stretch.shx", BuildBigFont(big));
     const std::string out = FreshPath("stretch.dxf");
     ASSERT_EQ(RunCli({"convert", font, out}).Status, 0);
-    const auto layers = DxfBulgesByLayer(out);
+    const auto layers = DxfBulgesByBlock(out);
     const double bulge = std::tan(2 * M_PI / 8 / 4);
     for (const auto& [layer, round] : {std::pair<std::string, bool>{"SHAPE_64769", true}, {"SHAPE_33088", false},
                                        {"SHAPE_33089", true}}) {

@@ -134,7 +134,8 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
         std::vector<TPolyline> lines = collector.TakePolylines();
         for (TPolyline& line : lines)
             for (TPointD& p : line.Points) p = {p.X / 10, p.Y / 10};
-        shxfont::WriteFileAtomically(AOptions.Output, DxfPolylinesText(lines));
+        shxfont::WriteFileAtomically(AOptions.Output,
+                                     [&](const shxfont::TByteSink& ASink) { WriteDxfPolylines(ASink, lines); });
         return;
     }
     const double scale = static_cast<double>(AOptions.HeightMm / static_cast<long double>(above));
@@ -142,7 +143,15 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
     const double em = (above + AFont.Below()) * scale;
     double width = em;
     for (const TGlyph& glyph : glyphs) width = std::fmax(width, glyph.EndX);
-    shxfont::WriteFileAtomically(AOptions.Output, DxfGlyphsText(glyphs, width * 1.25, em * 1.5));
+    // Each number below its glyph, in the room a row leaves between the
+    // font's lowest ink and the next row's highest.
+    TDxfGrid grid;
+    grid.CellWidth = width * 1.25;
+    grid.CellHeight = em * 1.5;
+    grid.LabelHeight = em * 0.15;
+    grid.LabelDrop = AFont.Below() * scale + em * 0.3;
+    shxfont::WriteFileAtomically(AOptions.Output,
+                                 [&](const shxfont::TByteSink& ASink) { WriteDxfGlyphs(ASink, glyphs, grid); });
 }
 
 }  // namespace
