@@ -1,7 +1,6 @@
 // Whole-file writes: complete replacement or nothing.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "AtomicFile.h"
 #include "EarlyReader.h"

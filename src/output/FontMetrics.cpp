@@ -43,11 +43,20 @@ TGlyphInk InkOf(const std::vector<TGlyph>& AGlyphs, const std::vector<TInkSpan>&
     return ink;
 }
 
-std::string FormatNumber(double AValue) {
-    if (AValue == 0) return "0";
+void AppendNumber(std::string& AOut, double AValue) {
+    if (AValue == 0) {
+        AOut += '0';
+        return;
+    }
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, AValue);
-    return std::string(text, result.ptr);
+    AOut.append(text, result.ptr);
+}
+
+std::string FormatNumber(double AValue) {
+    std::string text;
+    AppendNumber(text, AValue);
+    return text;
 }
 
 std::string EscapeXml(const std::string& AUtf8) {

@@ -47,6 +47,8 @@ TGlyphInk InkOf(const std::vector<TGlyph>& AGlyphs, const std::vector<TInkSpan>&
 // The number as the shortest decimal text that reads back as the same
 // double ("-0" written as "0").
 std::string FormatNumber(double AValue);
+// The same appended to AOut, without a string of its own.
+void AppendNumber(std::string& AOut, double AValue);
 
 // Text for XML: &, <, >, " and ' as references; control characters
 // other than tab, line feed and carriage return become U+FFFD.

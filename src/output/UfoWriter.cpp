@@ -1,5 +1,7 @@
 #include "UfoWriter.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -126,9 +128,13 @@ std::string GlyphFileName(const std::string& AName, std::set<std::string>& ATake
 void AppendContours(std::string& AOut, const std::vector<TContour>& AContours, bool AOpen, double ADx) {
     for (const TContour& contour : AContours) {
         AOut += "    <contour>\r\n";
-        for (size_t i = 0; i < contour.size(); ++i)
-            AOut += "      <point x=\"" + FormatNumber(contour[i].X + ADx) + "\" y=\"" + FormatNumber(contour[i].Y) +
-                    (AOpen && i == 0 ? "\" type=\"move\"/>\r\n" : "\" type=\"line\"/>\r\n");
+        for (size_t i = 0; i < contour.size(); ++i) {
+            AOut += "      <point x=\"";
+            AppendNumber(AOut, contour[i].X + ADx);
+            AOut += "\" y=\"";
+            AppendNumber(AOut, contour[i].Y);
+            AOut += AOpen && i == 0 ? "\" type=\"move\"/>\r\n" : "\" type=\"line\"/>\r\n";
+        }
         AOut += "    </contour>\r\n";
     }
 }
@@ -142,6 +148,9 @@ std::string Glif(const std::string& AName, int AAdvance, char32_t ACharacter, co
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(ACharacter));
         out += std::string("  <unicode hex=\"") + hex + "\"/>\r\n";
     }
+    size_t points = 0;
+    for (const TContour& contour : AContours) points += contour.size();
+    out.reserve(out.size() + 64 * points + 40 * AContours.size() + 64);
     out += "  <outline>\r\n";
     AppendContours(out, AContours, AOpen, ADx);
     return out + "  </outline>\r\n</glyph>\r\n";
@@ -155,12 +164,23 @@ std::vector<TContour> NotdefBox(const TFontMetrics& AMetrics) {
             {{x0 + t, t}, {x0 + t, h - t}, {x1 - t, h - t}, {x1 - t, t}}};
 }
 
-// Every glyph's file text. Joining the strokes is most of a large font's
-// work, and each glyph's is its own, so it is shared among the cores; each
-// text lands in its own place, so the files are the same whatever the
+// The cores this process may run on (taskset and container limits give
+// fewer than the machine has): more threads than that only wait on each
+// other.
+size_t UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<size_t>(CPU_COUNT(&set));
+    return std::max<size_t>(std::thread::hardware_concurrency(), 1);
+}
+
+// Writes every glyph's file (AFiles[i] for AGlyphs[i]). Joining the
+// strokes and writing the files is most of a large font's work, and each
+// glyph's is its own, so it is shared among the cores; each glyph's text
+// depends on that glyph alone, so the files are the same whatever the
 // number of cores.
-std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AOptions, TGlyphInk& AInk) {
-    std::vector<std::string> glifs(AGlyphs.size());
+TGlyphInk WriteGlifs(const std::string& AFolder, const std::vector<TGlyph>& AGlyphs,
+                     const std::vector<std::string>& AFiles, const TUfoOptions& AOptions) {
     std::vector<TInkSpan> spans(AGlyphs.size());
     std::atomic<size_t> next{0};
     std::mutex failing;
@@ -178,8 +198,9 @@ std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoO
                 // one and keeps its place.
                 const int advance = AdvanceOf(glyph);
                 const int bearing = advance > 0 ? AOptions.Bearing : 0;
-                glifs[i] = Glif(glyph.Name, std::min(advance + 2 * bearing, 65535), glyph.Character, contours,
-                                AOptions.SingleLine && AOptions.OpenPaths, bearing);
+                WriteNewFile(AFolder + "/" + AFiles[i],
+                             Glif(glyph.Name, std::min(advance + 2 * bearing, 65535), glyph.Character, contours,
+                                  AOptions.SingleLine && AOptions.OpenPaths, bearing));
             }
         } catch (...) {  // the first failure ends the work and is raised once all threads stop
             next = AGlyphs.size();
@@ -187,14 +208,13 @@ std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoO
             if (!failure) failure = std::current_exception();
         }
     };
-    const size_t threads = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    const size_t threads = UsableCores();
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads && t * 64 < AGlyphs.size(); ++t) helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers) helper.join();
     if (failure) std::rethrow_exception(failure);
-    AInk = InkOf(AGlyphs, spans);
-    return glifs;
+    return InkOf(AGlyphs, spans);
 }
 
 }  // namespace
@@ -208,19 +228,22 @@ void WriteUfo(const std::string& AFolder, const TFontMetrics& AMetrics, const st
               const TUfoOptions& AOptions) {
     const std::string glyphsFolder = AFolder + "/glyphs";
     MakeNewFolder(glyphsFolder);
+    // The files' names first, in the glyphs' order, as a clash takes the
+    // next number.
     std::set<std::string> takenFiles;
     std::string contents = "<dict>\r\n";
     std::string order = "<dict>\r\n" + Key("public.glyphOrder") + "  <array>\r\n";
-    auto add = [&](const std::string& AName, const std::string& AGlif) {
-        const std::string file = GlyphFileName(AName, takenFiles);
-        WriteNewFile(glyphsFolder + "/" + file, AGlif);
+    auto add = [&](const std::string& AName) {
+        std::string file = GlyphFileName(AName, takenFiles);
         contents += StringEntry(AName, file);
         order += "    <string>" + EscapeXml(AName) + "</string>\r\n";
+        return file;
     };
-    add(".notdef", Glif(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics)));
-    TGlyphInk ink;
-    const std::vector<std::string> glifs = GlifsOf(AGlyphs, AOptions, ink);
-    for (size_t i = 0; i < AGlyphs.size(); ++i) add(AGlyphs[i].Name, glifs[i]);
+    WriteNewFile(glyphsFolder + "/" + add(".notdef"), Glif(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics)));
+    std::vector<std::string> files;
+    files.reserve(AGlyphs.size());
+    for (const TGlyph& glyph : AGlyphs) files.push_back(add(glyph.Name));
+    const TGlyphInk ink = WriteGlifs(glyphsFolder, AGlyphs, files, AOptions);
     WriteNewFile(glyphsFolder + "/contents.plist", Plist(contents + "</dict>\r\n"));
     WriteNewFile(AFolder + "/lib.plist", Plist(order + "  </array>\r\n</dict>\r\n"));
     WriteNewFile(AFolder + "/fontinfo.plist", FontInfo(AMetrics, ink));
