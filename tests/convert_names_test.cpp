@@ -150,6 +150,9 @@ TEST(ConvertNames, EachVariantHasAFamilyStyleAndWeightOfItsOwn) {
         EXPECT_EQ(names.PostScriptName, c.PostScript);
         EXPECT_EQ(names.Weight, c.Weight);
     }
+    // The default pen, a tenth of Above, is Regular for every share of the
+    // em Below takes, from none to half of Above.
+    for (const double below : {0.0, 0.1, 0.3, 0.5}) EXPECT_EQ(output::WeightOfStroke(0.1 / (1 + below)), 400) << below;
     // The weight classes run from 100 to 900 as the pen grows.
     int last = 0;
     for (double share = 0; share < 0.4; share += 0.005) {

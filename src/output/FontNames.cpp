@@ -82,10 +82,10 @@ TNameRecord SplitNameRecord(const std::string& AUtf8) {
 }
 
 int WeightOfStroke(double AShare) {
-    // Thin strokes are about 2% of the em, black ones 20% and more; the
-    // steps between grow a little towards the heavy end, as type families'
-    // stems do.
-    static constexpr double kBounds[] = {0.03, 0.05, 0.07, 0.09, 0.11, 0.13, 0.155, 0.185};
+    // Thin strokes are about 2% of the em, black ones 20% and more. The
+    // default pen, a tenth of Above, is 6.7% to 10% of the em as Below is
+    // half of Above or nothing: Regular, whatever the font.
+    static constexpr double kBounds[] = {0.025, 0.04, 0.06, 0.105, 0.12, 0.135, 0.16, 0.19};
     int weight = 100;
     for (double bound : kBounds)
         if (AShare >= bound) weight += 100;

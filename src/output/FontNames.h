@@ -43,7 +43,8 @@ struct TNameRecord {
 TNameRecord SplitNameRecord(const std::string& AUtf8);
 
 // The weight class of a pen AShare of the em wide, in steps of 100 from 100
-// to 900: a pen of about 8% of the em, as a text face's stems are, is 400.
+// to 900: a pen of 6% to 10.5% of the em, as a text face's stems are, and
+// as the default pen is, is 400.
 int WeightOfStroke(double AShare);
 
 // The usual style name of a weight class: "Thin" to "Black".
