@@ -306,3 +306,27 @@ TEST(ConvertNames, TheSvgFontCarriesTheCleanedNameAndTheHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+// The naming and spacing options change font files only: elsewhere they
+// are refused and nothing is written.
+TEST(ConvertNames, NamingOptionsAreRefusedWhereTheyWouldChangeNothing) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"x.dxf", "--style", "Bold"}, "--style, --weight and --bearing apply to .ufo, .otf and .ttf output only"},
+        {{"x.svg", "--weight", "700"}, "--style, --weight and --bearing apply to .ufo, .otf and .ttf output only"},
+        {{"x.svg", "--bearing", "1", "--sheet"}, "--style, --weight and --bearing apply to .ufo, .otf and .ttf output only"},
+        {{"x.dxf", "--family", "Mine"}, "--family applies to .ufo, .otf, .ttf and .svg output only"},
+    };
+    for (const auto& [args, message] : cases) {
+        const std::string out = Fresh(args[0]);
+        std::vector<std::string> command = {"convert", NoticeFont(), out};
+        command.insert(command.end(), args.begin() + 1, args.end());
+        const TCliResult run = RunCli(command);
+        EXPECT_NE(run.Status, 0) << args[0];
+        EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+        EXPECT_FALSE(fs::exists(out)) << args[0];
+    }
+}
+
+}  // namespace

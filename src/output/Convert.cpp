@@ -171,6 +171,12 @@ void Convert(const TConvertOptions& AOptions) {
     if ((AOptions.Text) && format != TOutputFormat::Dxf) shxfont::RaiseError("%s", msg::TextNeedsDxf);
     if (AOptions.Sheet && format != TOutputFormat::Svg) shxfont::RaiseError("%s", msg::SheetNeedsSvg);
     const bool outlines = format == TOutputFormat::Ufo || format == TOutputFormat::Otf || format == TOutputFormat::Ttf;
+    // Options that would change nothing in the file asked for are refused,
+    // so that nobody looks for their effect in vain.
+    if ((!AOptions.Style.empty() || AOptions.Weight || AOptions.Bearing) && (!outlines || AOptions.Sheet))
+        shxfont::RaiseError("%s", msg::OutlineOptionsNeedAFont);
+    if (!AOptions.Family.empty() && (format == TOutputFormat::Dxf || AOptions.Sheet))
+        shxfont::RaiseError("%s", msg::FamilyNeedsAFont);
     const int smoothness = AOptions.Smoothness.value_or(outlines ? kOutlineSmoothness : 8);
     shxfont::TShxFont font;
     LoadFont(font, AOptions.FontFile, smoothness);
