@@ -24,6 +24,19 @@ std::string ParseValueOption(const std::string& AName, const std::string& AValue
         if (!ParseNumber(AValue, number) || number <= 0 || number > 1000)
             return "--stroke takes a width in shape units, above 0 and at most 1000";
         AOptions.StrokeWidth = number;
+    } else if (AName == "--family") {
+        if (AValue.find_first_not_of(" \t") == std::string::npos) return "--family takes a family name";
+        AOptions.Family = AValue;
+    } else if (AName == "--style") {
+        if (AValue.find_first_not_of(" \t") == std::string::npos) return "--style takes a style name";
+        AOptions.Style = AValue;
+    } else if (AName == "--weight") {
+        if (!ParseInteger(AValue, 1, 1000, integer)) return "--weight takes a weight class 1 to 1000";
+        AOptions.Weight = static_cast<int>(integer);
+    } else if (AName == "--bearing") {
+        if (!ParseNumber(AValue, number) || number < 0 || number > 1000)
+            return "--bearing takes shape units, 0 to 1000";
+        AOptions.Bearing = number;
     } else if (AName == "--text") {
         AOptions.Text = shxfont::Utf8ToUtf16(AValue);
     } else if (AName == "--height") {
@@ -80,12 +93,15 @@ TCommand ConvertCommand() {
     return {"convert",
             "FONT.shx OUT.ufo|OUT.otf|OUT.ttf|OUT.svg|OUT.dxf [--bigfont FILE] [--encoding NAME] "
             "[--stroke WIDTH] [--single-line] [--sheet] [--text T] [--height MM] "
-            "[--smoothness N]",
+            "[--smoothness N] [--family NAME] [--style NAME] [--weight N] [--bearing UNITS]",
             "write the font as a UFO font source or an OpenType font (through fontmake), its "
             "strokes drawn by a round pen --stroke shape units wide (default a tenth of Above) "
             "or with --single-line as they are; a single-line SVG font (--sheet: a picture of "
             "every glyph); or DXF polylines in millimetres (--text: one text; --height MM for "
-            "Above, default 10)",
+            "Above, default 10). The family is the header's name up to a copyright notice or "
+            "comma (--family NAME), the style and weight class follow the stroke (--style NAME, "
+            "--weight N), single-line fonts are a family of their own, and glyphs have half the "
+            "stroke on either side (--bearing UNITS)",
             RunConvert};
 }
 

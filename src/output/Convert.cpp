@@ -75,6 +75,20 @@ std::vector<TGlyph> GlyphsOf(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFo
     return glyphs;
 }
 
+// The one place a converted font's names are made, from the header's name.
+TFontNames NamesFor(const shxfont::TShxFont& AFont, const TConvertOptions& AOptions, TOutputFormat AFormat,
+                    double AStrokeShare) {
+    TNameChoices choices;
+    choices.Family = AOptions.Family;
+    choices.Style = AOptions.Style;
+    choices.Weight = AOptions.Weight;
+    // An SVG font is the strokes themselves and is nothing else.
+    choices.SingleLine = AOptions.SingleLine && AFormat != TOutputFormat::Svg;
+    choices.Retraced = choices.SingleLine && AFormat != TOutputFormat::Ufo;
+    choices.StrokeShare = AStrokeShare;
+    return NamesOf(AFont.FontName(), AFont.FontFileName(), choices);
+}
+
 void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const TFontMetrics& AMetrics,
                    const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AUfo) {
     const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
@@ -87,7 +101,7 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
     if (AOptions.Progress)
         AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
     const std::string compiled = scratch.Path() + "/font." + format;
-    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
+    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output, AUfo.SingleLine);
     shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
 }
 
@@ -120,7 +134,8 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
         std::vector<TPolyline> lines = collector.TakePolylines();
         for (TPolyline& line : lines)
             for (TPointD& p : line.Points) p = {p.X / 10, p.Y / 10};
-        shxfont::WriteFileAtomically(AOptions.Output, DxfPolylinesText(lines));
+        shxfont::WriteFileAtomically(AOptions.Output,
+                                     [&](const shxfont::TByteSink& ASink) { WriteDxfPolylines(ASink, lines); });
         return;
     }
     const double scale = static_cast<double>(AOptions.HeightMm / static_cast<long double>(above));
@@ -128,7 +143,15 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
     const double em = (above + AFont.Below()) * scale;
     double width = em;
     for (const TGlyph& glyph : glyphs) width = std::fmax(width, glyph.EndX);
-    shxfont::WriteFileAtomically(AOptions.Output, DxfGlyphsText(glyphs, width * 1.25, em * 1.5));
+    // Each number below its glyph, in the room a row leaves between the
+    // font's lowest ink and the next row's highest.
+    TDxfGrid grid;
+    grid.CellWidth = width * 1.25;
+    grid.CellHeight = em * 1.5;
+    grid.LabelHeight = em * 0.15;
+    grid.LabelDrop = AFont.Below() * scale + em * 0.3;
+    shxfont::WriteFileAtomically(AOptions.Output,
+                                 [&](const shxfont::TByteSink& ASink) { WriteDxfGlyphs(ASink, glyphs, grid); });
 }
 
 }  // namespace
@@ -148,6 +171,12 @@ void Convert(const TConvertOptions& AOptions) {
     if ((AOptions.Text) && format != TOutputFormat::Dxf) shxfont::RaiseError("%s", msg::TextNeedsDxf);
     if (AOptions.Sheet && format != TOutputFormat::Svg) shxfont::RaiseError("%s", msg::SheetNeedsSvg);
     const bool outlines = format == TOutputFormat::Ufo || format == TOutputFormat::Otf || format == TOutputFormat::Ttf;
+    // Options that would change nothing in the file asked for are refused,
+    // so that nobody looks for their effect in vain.
+    if ((!AOptions.Style.empty() || AOptions.Weight || AOptions.Bearing) && (!outlines || AOptions.Sheet))
+        shxfont::RaiseError("%s", msg::OutlineOptionsNeedAFont);
+    if (!AOptions.Family.empty() && (format == TOutputFormat::Dxf || AOptions.Sheet))
+        shxfont::RaiseError("%s", msg::FamilyNeedsAFont);
     const int smoothness = AOptions.Smoothness.value_or(outlines ? kOutlineSmoothness : 8);
     shxfont::TShxFont font;
     LoadFont(font, AOptions.FontFile, smoothness);
@@ -166,16 +195,24 @@ void Convert(const TConvertOptions& AOptions) {
         if (failed > 0) shxfont::RaiseError(msg::SheetGlyphsFailed, AOptions.Output.c_str(), failed);
         return;
     }
-    const TFontMetrics metrics = MetricsOf(font);
+    TFontMetrics metrics = MetricsOf(font);
+    const double above = font.Above() ? font.Above() : 1;
+    const double stroke = AOptions.StrokeWidth.value_or(above / 10);  // shape units
+    metrics.Names = NamesFor(font, AOptions, format, AOptions.SingleLine ? 0 : stroke / (above + font.Below()));
     const std::vector<TGlyph> glyphs = GlyphsOf(font, bigFont.get(), metrics.UnitsPerShapeUnit, AOptions);
     if (format == TOutputFormat::Svg) {
         shxfont::WriteFileAtomically(AOptions.Output, SvgFontText(metrics, glyphs));
         return;
     }
-    const double above = font.Above() ? font.Above() : 1;
     TUfoOptions ufo;
     ufo.SingleLine = AOptions.SingleLine;
-    ufo.StrokeWidth = AOptions.StrokeWidth.value_or(above / 10) * metrics.UnitsPerShapeUnit;
+    // A UFO keeps the strokes as open contours; an OpenType font cannot,
+    // and draws each out and back.
+    ufo.OpenPaths = format == TOutputFormat::Ufo;
+    ufo.StrokeWidth = stroke * metrics.UnitsPerShapeUnit;
+    // Half the pen on either side: the round ends stay within the glyph's
+    // own advance, so neighbours' strokes never meet.
+    ufo.Bearing = static_cast<int>(std::lround(AOptions.Bearing.value_or(stroke / 2) * metrics.UnitsPerShapeUnit));
     if (format == TOutputFormat::Ufo)
         WriteFolderAtomically(AOptions.Output, [&](const std::string& AFolder) { WriteUfo(AFolder, metrics, glyphs, ufo); });
     else

@@ -15,6 +15,10 @@ struct TConvertOptions {
     std::string Encoding;               // the code page of a shapes or big font's numbers
     std::optional<double> StrokeWidth;  // shape units; a tenth of Above when absent
     bool SingleLine = false;
+    std::string Family;                 // the family name instead of the header's
+    std::string Style;                  // the style name instead of the weight's
+    std::optional<int> Weight;          // the weight class instead of the stroke's
+    std::optional<double> Bearing;      // shape units on either side; half the stroke when absent
     bool Sheet = false;                 // .svg: a picture of every glyph instead of a font
     std::optional<std::u16string> Text; // .dxf: this text instead of every glyph
     double HeightMm = 10;               // .dxf: the height of Above

@@ -19,6 +19,8 @@ inline constexpr const char* EncodingForUnicode = "--encoding does not apply to 
 inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
 inline constexpr const char* TextNeedsDxf = "--text applies to .dxf output only";
 inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
+inline constexpr const char* OutlineOptionsNeedAFont = "--style, --weight and --bearing apply to .ufo, .otf and .ttf output only";
+inline constexpr const char* FamilyNeedsAFont = "--family applies to .ufo, .otf, .ttf and .svg output only";
 inline constexpr const char* NotABigFont = "\"%s\" is not a big font";
 
 // Specimen sheets

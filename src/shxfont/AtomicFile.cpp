@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 
@@ -99,17 +100,22 @@ int WriteAll(int AFd, std::string_view ABytes) {
     return error;
 }
 
+// The file's bytes, written to a handle: 0 or the first error, the number
+// of bytes in ASize.
+using TWriteBytes = std::function<int(int AFd, uint64_t& ASize)>;
+
 // Without the temporary file: the target itself is opened and written, as
 // a plain save does. A pipe is opened without waiting for a reader (none
 // gives ENXIO); a regular file is truncated after the new bytes, so that
 // the old blocks are reused, and flushed to the disk.
-void WriteInPlace(const std::string& APath, const std::string& ATarget, std::string_view ABytes) {
+void WriteInPlace(const std::string& APath, const std::string& ATarget, const TWriteBytes& ABytes) {
     TFd fd(OpenWithoutWaiting(ATarget, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     if (fd.Get() < 0) RaiseWriteError(APath, errno);
     struct stat info {};
     const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
-    int error = WriteAll(fd.Get(), ABytes);
-    if (error == 0 && regular && ftruncate(fd.Get(), static_cast<off_t>(ABytes.size())) != 0) error = errno;
+    uint64_t size = 0;
+    int error = ABytes(fd.Get(), size);
+    if (error == 0 && regular && ftruncate(fd.Get(), static_cast<off_t>(size)) != 0) error = errno;
     if (error == 0 && regular && fsync(fd.Get()) != 0) error = errno;
     const int closed = fd.Close();
     if (error == 0) error = closed;
@@ -136,7 +142,7 @@ public:
     TTemporary(const TTemporary&) = delete;
     TTemporary& operator=(const TTemporary&) = delete;
 
-    TOutcome Write(const std::string& AName, std::string_view ABytes, int& AError);
+    TOutcome Write(const std::string& AName, const TWriteBytes& ABytes, int& AError);
 
 private:
     int Create();
@@ -203,14 +209,15 @@ int TTemporary::LinkNamed(int AFd) {
     return EEXIST;
 }
 
-TOutcome TTemporary::Write(const std::string& AName, std::string_view ABytes, int& AError) {
+TOutcome TTemporary::Write(const std::string& AName, const TWriteBytes& ABytes, int& AError) {
     TFd fd(Create());
     if (fd.Get() < 0) {
         AError = errno;
         return PlainSaveMayWork(AError) ? TOutcome::InPlace : TOutcome::Failed;
     }
     if (!KeepOwnerAndMode(fd.Get())) return TOutcome::InPlace;
-    AError = WriteAll(fd.Get(), ABytes);
+    uint64_t size = 0;
+    AError = ABytes(fd.Get(), size);
     if (AError == 0 && fsync(fd.Get()) != 0) AError = errno;
     if (AError != 0) return TOutcome::Failed;
     if (FName.empty()) {
@@ -230,9 +237,7 @@ TOutcome TTemporary::Write(const std::string& AName, std::string_view ABytes, in
     return PlainSaveMayWork(AError) ? TOutcome::InPlace : TOutcome::Failed;
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
+void WriteBytesAtomically(const std::string& APath, const TWriteBytes& ABytes) {
     // A pipe or a device is written where the system's own lookup finds it:
     // a link of /proc to an unnamed pipe (/dev/stdout in a pipeline) has a
     // text that names no file.
@@ -264,6 +269,29 @@ void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
     }
     if (outcome == TOutcome::InPlace) return WriteInPlace(APath, target, ABytes);
     if (outcome == TOutcome::Failed) RaiseWriteError(APath, error);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
+    WriteBytesAtomically(APath, [ABytes](int AFd, uint64_t& ASize) {
+        ASize = ABytes.size();
+        return WriteAll(AFd, ABytes);
+    });
+}
+
+void WriteFileAtomically(const std::string& APath, const std::function<void(const TByteSink&)>& AProduce) {
+    WriteBytesAtomically(APath, [&AProduce](int AFd, uint64_t& ASize) {
+        int error = 0;
+        // After the first failure the rest is not written: the error is
+        // what the caller hears of.
+        AProduce([&](std::string_view APiece) {
+            if (error != 0) return;
+            error = WriteAll(AFd, APiece);
+            ASize += APiece.size();
+        });
+        return error;
+    });
 }
 
 }  // namespace shxfont
