@@ -120,9 +120,10 @@ void WriteOutputThrough(const std::string& APath, const std::string& AExtension,
     if (!IsStdStream(APath)) return AWrite(APath);
     const output::TScratchFolder scratch;
     const std::string path = scratch.Path() + "/out" + AExtension;
-    AWrite(path);
+    AWrite(path);  // may change what APath refers to
     std::ifstream in(path, std::ios::binary);
-    WriteOutput(APath, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 std::string ReadStandardInput() {
