@@ -124,6 +124,17 @@ TEST(SpecialCodes, SymbolsComeFromTheFontsOwnGlyphs) {
     }
 }
 
+// A space no font has moves the pen on by half the height instead of
+// drawing a '?'.
+TEST(TextStyle, AMissingSpaceIsAGap) {
+    TFixture f;
+    f.style.WidthFactor = 2;
+    EXPECT_EQ(Advance(f, u"B B"), 3 * 2 + 10 + 3 * 2);
+    f.style.WidthFactor = 1;
+    f.style.Vertical = true;
+    EXPECT_EQ(MeasureStyledText(f.style, u" ").EndY, -10);
+}
+
 TEST(SpecialCodes, NumbersEscapesAndMissingCharacters) {
     TFixture f;
     const struct {

@@ -94,6 +94,7 @@ constexpr uint16_t kQuestionMark = 0x3F;
 struct TGlyph {
     TShxFont* Font = nullptr;  // nil: nothing to draw
     uint16_t Number = 0;
+    bool Space = false;  // a space no font has: the pen moves on by half the height
     bool Underline = false;
     bool Overline = false;
 };
@@ -172,10 +173,19 @@ private:
         if (FBig) {
             for (const TTextCode& code : TextToCodes(AText, FCodePage, FBig->EscapeRanges()))
                 if (code.Bytes != 1 || code.Code != 0)  // a NUL: the font record is no character
-                    AGlyphs.push_back(OrFallback(FromCode(code)));
+                    AGlyphs.push_back(code.Bytes == 1 && code.Code == u' ' ? OrSpace(u' ', FromCode(code))
+                                                                           : OrFallback(FromCode(code)));
             return;
         }
-        for (char32_t c : TextToChars(AText)) AGlyphs.push_back(OrFallback(c ? FromChar(c) : TGlyph{}));
+        for (char32_t c : TextToChars(AText)) AGlyphs.push_back(OrSpace(c, c ? FromChar(c) : TGlyph{}));
+    }
+
+    // A space drawn as '?' would be a character where there is none.
+    TGlyph OrSpace(char32_t AChar, const TGlyph& AGlyph) const {
+        if (AGlyph.Font || AChar != u' ') return OrFallback(AGlyph);
+        TGlyph space;
+        space.Space = true;
+        return space;
     }
 
     // The primary font's own glyph first, then the symbol's characters as
@@ -401,6 +411,8 @@ TPassResult RunPass(TCanvas* ATarget, const TPlacementMap& AMap, const TLayout& 
     for (const TGlyph& glyph : ALayout.Glyphs) {
         toggle(glyph.Underline, under, underFrom, ALayout.UnderlineY);
         toggle(glyph.Overline, over, overFrom, ALayout.OverlineY);
+        if (glyph.Space && ALayout.Vertical) penY = fp::Store(penY - static_cast<long double>(ALayout.Height));
+        if (glyph.Space && !ALayout.Vertical) penX = fp::Store(penX + static_cast<long double>(ALayout.Height) * ALayout.WidthFactor / 2);
         if (!glyph.Font) continue;
         TShxFont& font = *glyph.Font;
         TShxFont* primary = ALayout.Primary;
