@@ -320,6 +320,34 @@ TEST(TextStyle, DrawsOnARasterAsTheMeasureSays) {
     EXPECT_EQ(BoxText(MeasureStyledText(f.style, u"AB", {TTextAlign::Right, 0, 0})), "-7 0 0 10");
 }
 
+// Arcs stay arcs for a vector canvas where circles stay circles: turning
+// the other way when mirrored, and none where the width or slant bends
+// them (their points alone tell the shape then).
+//   *079 O   10,(2,000),0               a full circle counter-clockwise
+TEST(TextStyle, ArcsReachAVectorCanvasWhereTheyStayCircles) {
+    class TTurns : public TPointRecorder {
+    public:
+        void ExactArc(double ATurn) override {
+            if (ATurn != 0) Turns.push_back(ATurn > 0 ? '+' : '-');
+        }
+        std::string Turns;
+    };
+    TFixture f;
+    AddShape(f.font, 'O', {10, 2, 0x00, 0});
+    const auto turns = [&](auto AChange) {
+        TTextStyle style = f.style;
+        AChange(style);
+        TTurns canvas;
+        DrawStyledText(&canvas, style, u"O");
+        return canvas.Turns;
+    };
+    EXPECT_EQ(turns([](TTextStyle&) {}), "+");
+    EXPECT_EQ(turns([](TTextStyle& s) { s.Backwards = true; }), "-");
+    EXPECT_EQ(turns([](TTextStyle& s) { s.Backwards = s.UpsideDown = true; }), "+");
+    EXPECT_EQ(turns([](TTextStyle& s) { s.WidthFactor = 2; }), "");
+    EXPECT_EQ(turns([](TTextStyle& s) { s.ObliqueDegrees = 10; }), "");
+}
+
 TEST(TextStyle, RefusesStylesOutOfRange) {
     TFixture f;
     const auto error = [&](auto AChange, TTextPlacement APlacement = {}) {
