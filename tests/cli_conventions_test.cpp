@@ -36,8 +36,8 @@ TEST(CliConventions, AnUnknownOptionIsNamed) {
     for (const char* command : kCommands) {
         const TCliResult result = RunCli({command, Font(), "--bogus"});
         EXPECT_EQ(result.Status, 2) << command;
-        EXPECT_EQ(result.Err.rfind(std::string("vellumark-cli: ") + command + ": unknown option '--bogus'\n", 0), 0u)
-            << result.Err;
+        EXPECT_EQ(result.Err, std::string("vellumark-cli: ") + command + ": unknown option '--bogus'\nTry 'vellumark-cli " +
+                                  command + " --help'.\n");
     }
     const TCliResult missing = RunCli({"render", Font(), "--text"});
     EXPECT_EQ(missing.Status, 2);

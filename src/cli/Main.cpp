@@ -51,8 +51,16 @@ void PrintHelp() {
 
 }  // namespace
 
+namespace {
+
+// The command being run, for the hint after a wrong command line.
+std::string gCommandName;
+
+}  // namespace
+
 int UsageError(const std::string& AMessage) {
-    std::fprintf(stderr, "vellumark-cli: %s\nTry 'vellumark-cli --help'.\n", AMessage.c_str());
+    const std::string help = gCommandName.empty() ? "--help" : gCommandName + " --help";
+    std::fprintf(stderr, "vellumark-cli: %s\nTry 'vellumark-cli %s'.\n", AMessage.c_str(), help.c_str());
     return kExitUsage;
 }
 
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
     for (const cli::TCommand& command : cli::Commands()) {
         if (name != command.Name) continue;
         args.erase(args.begin());
+        cli::gCommandName = command.Name;
         bool help = false;
         const std::string error = cli::CheckCommandLine(command, args, help);
         if (help) {
