@@ -36,8 +36,8 @@ TEST(CliConventions, AnUnknownOptionIsNamed) {
     for (const char* command : kCommands) {
         const TCliResult result = RunCli({command, Font(), "--bogus"});
         EXPECT_EQ(result.Status, 2) << command;
-        EXPECT_EQ(result.Err, std::string("vellumark-cli: ") + command + ": unknown option '--bogus'\nTry 'vellumark-cli " +
-                                  command + " --help'.\n");
+        EXPECT_EQ(result.Err, std::string("vellumark-cli: ") + command +
+                                  ": unknown option '--bogus'\nTry 'vellumark-cli " + command + " --help'.\n");
     }
     const TCliResult missing = RunCli({"render", Font(), "--text"});
     EXPECT_EQ(missing.Status, 2);
@@ -60,10 +60,12 @@ TEST(CliConventions, VersionAnswersToBothNames) {
 
 TEST(CliConventions, LoadErrorsNameTheProgramAndTheFile) {
     const std::string missing = TempDir() + "/missing.shx";
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"def", missing, "65"}, {"render", missing, "--text", "A", "-o", "-"},
-          {"sheet", missing, "-o", "-"}, {"convert", missing, "-"}, {"export", missing, "-"},
-          {"render", Font(), "--text", "A", "--bigfont", missing, "-o", "-"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"def", missing, "65"},
+                                                 {"render", missing, "--text", "A", "-o", "-"},
+                                                 {"sheet", missing, "-o", "-"},
+                                                 {"convert", missing, "-"},
+                                                 {"export", missing, "-"},
+                                                 {"render", Font(), "--text", "A", "--bigfont", missing, "-o", "-"}}) {
         const TCliResult result = RunCli(args);
         EXPECT_EQ(result.Status, 1) << args[0];
         EXPECT_EQ(result.Err, "vellumark-cli: " + missing + ": Opening File Error [2]!\n") << args[0];
@@ -85,7 +87,8 @@ TEST(CliConventions, DashIsTheStandardOutput) {
     };
     EXPECT_NE(same({"export", font, "-"}, 2, "out.shp").find("*65,3,uca"), std::string::npos);
     EXPECT_EQ(same({"render", font, "--text", "A", "-o", "-"}, 5, "out.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(same({"render", font, "--shape", "65", "-o", "-", "--format", "svg"}, 5, "out.svg").substr(0, 5), "<?xml");
+    EXPECT_EQ(same({"render", font, "--shape", "65", "-o", "-", "--format", "svg"}, 5, "out.svg").substr(0, 5),
+              "<?xml");
     EXPECT_EQ(same({"sheet", font, "-o", "-", "--format", "svg"}, 3, "sheet.svg").substr(0, 5), "<?xml");
     EXPECT_EQ(same({"sheet", font, "-o", "-"}, 3, "sheet.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(same({"convert", font, "-", "--text", "A"}, 2, "text.dxf").find("POLYLINE"), std::string::npos);
@@ -99,14 +102,16 @@ TEST(CliConventions, CompileReadsTheStandardInput) {
     const std::string source = WriteTempFile("stdin.shp", "*65,2,uca\n014,0\n");
     const std::string fromFile = TempDir() + "/file.shx", fromStdin = TempDir() + "/stdin.shx";
     ASSERT_EQ(RunCli({"compile", source, fromFile}).Status, 0);
-    const TToolResult piped = RunTool("/bin/sh", {"-c", std::string("'") + VELLUMARK_CLI + "' compile - '" + fromStdin +
-                                                            "' < '" + source + "'"});
+    const TToolResult piped = RunTool(
+        "/bin/sh", {"-c", std::string("'") + VELLUMARK_CLI + "' compile - '" + fromStdin + "' < '" + source + "'"});
     ASSERT_EQ(piped.ExitCode, 0) << piped.Err;
     EXPECT_EQ(ReadFileBytes(fromStdin), ReadFileBytes(fromFile));
-    const TToolResult both = RunTool("/bin/sh", {"-c", std::string("'") + VELLUMARK_CLI + "' compile - - < '" + source + "'"});
+    const TToolResult both =
+        RunTool("/bin/sh", {"-c", std::string("'") + VELLUMARK_CLI + "' compile - - < '" + source + "'"});
     EXPECT_EQ(both.ExitCode, 0) << both.Err;
     EXPECT_EQ(both.Out, ReadFileBytes(fromFile));
-    const TToolResult broken = RunTool("/bin/sh", {"-c", std::string("printf '*65,2\\n,' | '") + VELLUMARK_CLI + "' compile - '" + fromStdin + "'"});
+    const TToolResult broken = RunTool(
+        "/bin/sh", {"-c", std::string("printf '*65,2\\n,' | '") + VELLUMARK_CLI + "' compile - '" + fromStdin + "'"});
     EXPECT_EQ(broken.ExitCode, 1);
     EXPECT_EQ(broken.Err.rfind("vellumark-cli: -: Line ", 0), 0u) << broken.Err;
 }

@@ -14,10 +14,10 @@ namespace {
 //   *066 B   8,(3,0),0                  a stroke along the baseline
 //   *127     2,8,(7,0),0                the degree sign's place: a move of 7
 std::string Fixture() {
-    return WriteTempFile("style.shx", BuildShx(TLayout::Shapes11, {HeaderShape("style", {10, 3, 0, 0}),
-                                                                   Shape('A', "", {8, 0, 10, 2, 8, 4, 0xF6, 0}),
-                                                                   Shape('B', "", {8, 3, 0, 0}),
-                                                                   Shape(127, "", {2, 8, 7, 0, 0})}));
+    return WriteTempFile(
+        "style.shx",
+        BuildShx(TLayout::Shapes11, {HeaderShape("style", {10, 3, 0, 0}), Shape('A', "", {8, 0, 10, 2, 8, 4, 0xF6, 0}),
+                                     Shape('B', "", {8, 3, 0, 0}), Shape(127, "", {2, 8, 7, 0, 0})}));
 }
 
 TEST(CliMeasureText, PrintsTheInkTheAdvanceAndTheEnd) {

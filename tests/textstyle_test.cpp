@@ -22,9 +22,9 @@ namespace {
 //   *065 A   8,(0,10),2,8,(4,-10),0     a stroke up, then on to (4, 0)
 //   *066 B   8,(3,0),0                  a stroke along the baseline
 //   *N       2,8,(len,0),0              for the numbers of kMoves
-const std::vector<std::pair<uint16_t, int>> kMoves = {
-    {'?', 5},   {'%', 6},    {127, 7},    {128, 8},     {129, 9},  {'\\', 15},
-    {'X', 16},  {0xB0, 11},  {0xB1, 12},  {0x2205, 13}, {0xD8, 14}};
+const std::vector<std::pair<uint16_t, int>> kMoves = {{'?', 5},   {'%', 6},     {127, 7},  {128, 8},
+                                                      {129, 9},   {'\\', 15},   {'X', 16}, {0xB0, 11},
+                                                      {0xB1, 12}, {0x2205, 13}, {0xD8, 14}};
 
 void AddLetters(TShxFont& AFont, const std::vector<uint16_t>& AWithout = {}) {
     AddShape(AFont, 'A', {8, 0, 10, 2, 8, 4, 0xF6, 0});
@@ -87,7 +87,8 @@ TEST(SpecialCodes, AreReadInEitherCaseAndAnythingElseStaysText) {
         TPieces Pieces;
     } cases[] = {
         {u"%%c25 %%d %%p0.1 %%uunder%%u",
-         {Symbol('c'), TextRun(u"25 "), Symbol('d'), TextRun(u" "), Symbol('p'), TextRun(u"0.1 "), kUnder, TextRun(u"under"), kUnder}},
+         {Symbol('c'), TextRun(u"25 "), Symbol('d'), TextRun(u" "), Symbol('p'), TextRun(u"0.1 "), kUnder,
+          TextRun(u"under"), kUnder}},
         {u"%%C%%D%%P%%U%%O%%o", {Symbol('c'), Symbol('d'), Symbol('p'), kUnder, kOver, kOver}},
         {u"100%%%", {TextRun(u"100%")}},
         {u"%%%%%", {TextRun(u"%%%")}},
@@ -111,12 +112,18 @@ TEST(SpecialCodes, SymbolsComeFromTheFontsOwnGlyphs) {
         const char16_t* Text;
         double Advance;
     } cases[] = {
-        {fkShpFont, {}, u"%%d", 7},           {fkShpFont, {}, u"%%p", 8},
-        {fkShpFont, {}, u"%%c", 9},           {fkShpFont, {127}, u"%%d", 11},
-        {fkShpFont, {129}, u"%%c", 13},       {fkShpFont, {129, 0x2205}, u"%%c", 14},
-        {fkUniFont, {}, u"%%d", 11},          {fkUniFont, {}, u"%%p", 12},
-        {fkUniFont, {}, u"%%c", 13},          {fkUniFont, {0xB0}, u"%%d", 7},
-        {fkUniFont, {0x2205, 0xD8}, u"%%c", 9}, {fkShpFont, {129, 0x2205, 0xD8}, u"%%c", 5},
+        {fkShpFont, {}, u"%%d", 7},
+        {fkShpFont, {}, u"%%p", 8},
+        {fkShpFont, {}, u"%%c", 9},
+        {fkShpFont, {127}, u"%%d", 11},
+        {fkShpFont, {129}, u"%%c", 13},
+        {fkShpFont, {129, 0x2205}, u"%%c", 14},
+        {fkUniFont, {}, u"%%d", 11},
+        {fkUniFont, {}, u"%%p", 12},
+        {fkUniFont, {}, u"%%c", 13},
+        {fkUniFont, {0xB0}, u"%%d", 7},
+        {fkUniFont, {0x2205, 0xD8}, u"%%c", 9},
+        {fkShpFont, {129, 0x2205, 0xD8}, u"%%c", 5},
     };
     for (const auto& c : cases) {
         TFixture f(c.Kind, c.Without);
@@ -141,9 +148,8 @@ TEST(SpecialCodes, NumbersEscapesAndMissingCharacters) {
         const char16_t* Text;
         double Advance;
     } cases[] = {
-        {u"%%065", 4},      {u"%%%", 6},      {u"\\U+0041B", 7},   {u"\\U+00B0", 11},
-        {u"\\X", 15 + 16},  {u"Z", 5},        {u"%%200", 5},       {u"\\M+5D6D0", 5},
-        {u"%%uA%%u", 4},    {u"%%c25", 9 + 5 + 5},
+        {u"%%065", 4}, {u"%%%", 6},   {u"\\U+0041B", 7}, {u"\\U+00B0", 11}, {u"\\X", 15 + 16},
+        {u"Z", 5},     {u"%%200", 5}, {u"\\M+5D6D0", 5}, {u"%%uA%%u", 4},   {u"%%c25", 9 + 5 + 5},
     };
     for (const auto& c : cases) EXPECT_EQ(Advance(f, c.Text), c.Advance) << std::u16string(c.Text).size();
 }
@@ -156,12 +162,9 @@ TEST(TextStyle, EachFlagAloneAndTogether) {
         const char* Ink;
         double EndX;
     } cases[] = {
-        {1, 0, false, false, "0 14 0 20", 14},
-        {2, 0, false, false, "0 28 0 20", 28},
-        {1, 45, false, false, "0 20 0 20", 14},
-        {1, 0, true, false, "-14 0 0 20", -14},
-        {1, 0, false, true, "0 14 -20 0", 14},
-        {2, 45, true, true, "-28 0 -20 0", -28},
+        {1, 0, false, false, "0 14 0 20", 14},  {2, 0, false, false, "0 28 0 20", 28},
+        {1, 45, false, false, "0 20 0 20", 14}, {1, 0, true, false, "-14 0 0 20", -14},
+        {1, 0, false, true, "0 14 -20 0", 14},  {2, 45, true, true, "-28 0 -20 0", -28},
     };
     for (const auto& c : cases) {
         TFixture f;
@@ -360,7 +363,8 @@ TEST(TextStyle, RefusesStylesOutOfRange) {
     EXPECT_EQ(error([](TTextStyle& s) { s.WidthFactor = -1; }), "Width Factor Out of Range [-1]!");
     EXPECT_EQ(error([](TTextStyle& s) { s.ObliqueDegrees = 90; }), "Oblique Angle Out of Range [90]!");
     EXPECT_EQ(error([](TTextStyle& s) { s.Font = nullptr; }), "Text Style Without Font!");
-    EXPECT_EQ(error([](TTextStyle&) {}, {TTextAlign::Fit, 1, 1, 1, 1}), "Aligned and Fit Text Needs Two Different Points!");
+    EXPECT_EQ(error([](TTextStyle&) {}, {TTextAlign::Fit, 1, 1, 1, 1}),
+              "Aligned and Fit Text Needs Two Different Points!");
     EXPECT_EQ(error([](TTextStyle& s) { s.Vertical = true; }, {TTextAlign::Aligned, 0, 0, 1, 1}),
               "Aligned and Fit Text Cannot Be Vertical!");
     EXPECT_EQ(error([](TTextStyle&) {}), "");

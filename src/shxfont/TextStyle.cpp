@@ -48,8 +48,8 @@ std::vector<TTextPiece> ReadSpecialCodes(std::u16string_view AText) {
             piece.Kind = TTextPiece::tpOverline;
         } else if (i + 5 <= AText.size() && IsDigit(AText[i + 2]) && IsDigit(AText[i + 3]) && IsDigit(AText[i + 4])) {
             piece.Kind = TTextPiece::tpNumber;
-            piece.Number = static_cast<uint16_t>((AText[i + 2] - u'0') * 100 + (AText[i + 3] - u'0') * 10 +
-                                                 (AText[i + 4] - u'0'));
+            piece.Number =
+                static_cast<uint16_t>((AText[i + 2] - u'0') * 100 + (AText[i + 3] - u'0') * 10 + (AText[i + 4] - u'0'));
             length = 5;
         } else {  // no code: the percent signs are text
             run() += u"%%";
@@ -276,7 +276,8 @@ public:
     }
 
     void PlotExact(double AX, double AY, bool APenDown) override {
-        const double fx = fp::Store(FOriginX + static_cast<long double>(FWidthFactor) * AX + static_cast<long double>(FSlant) * AY);
+        const double fx =
+            fp::Store(FOriginX + static_cast<long double>(FWidthFactor) * AX + static_cast<long double>(FSlant) * AY);
         const double fy = fp::Store(FOriginY + static_cast<long double>(AY));
         double x = 0, y = 0;
         FMap.Map(fx, fy, x, y);
@@ -337,7 +338,9 @@ struct TLayout {
     }
 };
 
-bool InRange(double AValue, double AMin, double AMax) { return std::isfinite(AValue) && AValue > AMin && AValue <= AMax; }
+bool InRange(double AValue, double AMin, double AMax) {
+    return std::isfinite(AValue) && AValue > AMin && AValue <= AMax;
+}
 
 TLayout MakeLayout(const TTextStyle& AStyle, std::u16string_view AText) {
     TLayout layout;
@@ -412,7 +415,8 @@ TPassResult RunPass(TCanvas* ATarget, const TPlacementMap& AMap, const TLayout& 
         toggle(glyph.Underline, under, underFrom, ALayout.UnderlineY);
         toggle(glyph.Overline, over, overFrom, ALayout.OverlineY);
         if (glyph.Space && ALayout.Vertical) penY = fp::Store(penY - static_cast<long double>(ALayout.Height));
-        if (glyph.Space && !ALayout.Vertical) penX = fp::Store(penX + static_cast<long double>(ALayout.Height) * ALayout.WidthFactor / 2);
+        if (glyph.Space && !ALayout.Vertical)
+            penX = fp::Store(penX + static_cast<long double>(ALayout.Height) * ALayout.WidthFactor / 2);
         if (!glyph.Font) continue;
         TShxFont& font = *glyph.Font;
         TShxFont* primary = ALayout.Primary;
@@ -431,7 +435,8 @@ TPassResult RunPass(TCanvas* ATarget, const TPlacementMap& AMap, const TLayout& 
         }
         canvas.SetFrame(penX, penY, ALayout.WidthFactor, ALayout.Slant);
         font.DrawStyledChar(&canvas, glyph.Number, x, y, scale, ALayout.Vertical, primary);
-        penX = fp::Store(penX + static_cast<long double>(ALayout.WidthFactor) * x + static_cast<long double>(ALayout.Slant) * y);
+        penX = fp::Store(penX + static_cast<long double>(ALayout.WidthFactor) * x +
+                         static_cast<long double>(ALayout.Slant) * y);
         penY = fp::Store(penY + static_cast<long double>(y));
     }
     toggle(false, under, underFrom, ALayout.UnderlineY);
@@ -439,7 +444,8 @@ TPassResult RunPass(TCanvas* ATarget, const TPlacementMap& AMap, const TLayout& 
     return {canvas.Ink(), canvas.HasInk(), penX, penY};
 }
 
-TTextMetrics Draw(TCanvas* ACanvas, const TTextStyle& AStyle, std::u16string_view AText, const TTextPlacement& APlacement) {
+TTextMetrics Draw(TCanvas* ACanvas, const TTextStyle& AStyle, std::u16string_view AText,
+                  const TTextPlacement& APlacement) {
     const TLayout layout = MakeLayout(AStyle, AText);
     TPlacementMap map;
     map.X = APlacement.X;
