@@ -104,13 +104,15 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
         double number = 0;
         if (TakeTextOption(AArgs, i, text.Style, error)) {
             if (!error.empty()) return UsageError(error);
-        } else if (AArgs[i] == "--text" || AArgs[i] == "--bigfont" || AArgs[i] == "--encoding" || AArgs[i] == "--height") {
+        } else if (AArgs[i] == "--text" || AArgs[i] == "--bigfont" || AArgs[i] == "--encoding" ||
+                   AArgs[i] == "--height") {
             const std::string& name = AArgs[i];
             if (++i == AArgs.size()) return UsageError(name + " needs a value");
             if (name == "--text") text.Text = shxfont::Utf8ToUtf16(AArgs[i]);
             if (name == "--bigfont") text.BigFont = AArgs[i];
             if (name == "--encoding") {
-                if (AArgs[i].empty() || !shxfont::IsKnownCodePage(AArgs[i])) return UsageError("--encoding takes a code page iconv knows");
+                if (AArgs[i].empty() || !shxfont::IsKnownCodePage(AArgs[i]))
+                    return UsageError("--encoding takes a code page iconv knows");
                 text.Encoding = AArgs[i];
             }
             if (name == "--height") {
@@ -129,7 +131,8 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     if (file.empty()) return UsageError("measure takes a FILE");
     const bool textOptions = !text.BigFont.empty() || text.Encoding || text.Height || text.Style.Vertical ||
                              text.Style.To || text.Style.WidthFactor != 1 || text.Style.Oblique != 0 ||
-                             text.Style.Backwards || text.Style.UpsideDown || text.Style.Align != shxfont::TTextAlign::Left;
+                             text.Style.Backwards || text.Style.UpsideDown ||
+                             text.Style.Align != shxfont::TTextAlign::Left;
     if (!text.Text && textOptions) return UsageError("the text options go with --text");
     if (const std::string error = CheckTextOptions(text.Style); !error.empty()) return UsageError(error);
     if (text.Text) return MeasureText(file, smoothness, text);

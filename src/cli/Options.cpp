@@ -67,7 +67,9 @@ struct TOptionSpec {
     bool TakesValue = false;
 };
 
-bool IsSeparator(char AChar) { return AChar == ' ' || AChar == '[' || AChar == ']' || AChar == '(' || AChar == ')' || AChar == '|'; }
+bool IsSeparator(char AChar) {
+    return AChar == ' ' || AChar == '[' || AChar == ']' || AChar == '(' || AChar == ')' || AChar == '|';
+}
 
 std::vector<TOptionSpec> OptionsOfUsage(std::string_view AUsage) {
     std::vector<std::string> tokens;
@@ -103,7 +105,8 @@ std::string CheckCommandLine(const TCommand& ACommand, const std::vector<std::st
             AHelp = true;
             return "";
         }
-        const auto known = std::find_if(options.begin(), options.end(), [&](const TOptionSpec& AOption) { return AOption.Name == arg; });
+        const auto known = std::find_if(options.begin(), options.end(),
+                                        [&](const TOptionSpec& AOption) { return AOption.Name == arg; });
         if (known == options.end()) return std::string(ACommand.Name) + ": unknown option '" + arg + "'";
         if (known->TakesValue && ++i == AArgs.size()) return arg + " needs a value";
     }
@@ -159,7 +162,8 @@ bool TakeTextOption(const std::vector<std::string>& AArgs, size_t& AIndex, TText
     const std::string& value = AArgs[++AIndex];
     double number = 0;
     if (name == "--width-factor") {
-        if (!ParseNumber(value, number) || number <= 0 || number > 1000) AError = "--width-factor takes a number above 0 and at most 1000";
+        if (!ParseNumber(value, number) || number <= 0 || number > 1000)
+            AError = "--width-factor takes a number above 0 and at most 1000";
         AOptions.WidthFactor = number;
     } else if (name == "--oblique") {
         if (!ParseNumber(value, number) || std::fabs(number) > 85) AError = "--oblique takes degrees -85 to 85";
@@ -169,13 +173,17 @@ bool TakeTextOption(const std::vector<std::string>& AArgs, size_t& AIndex, TText
             {"left", shxfont::TTextAlign::Left},       {"center", shxfont::TTextAlign::Center},
             {"right", shxfont::TTextAlign::Right},     {"middle", shxfont::TTextAlign::Middle},
             {"aligned", shxfont::TTextAlign::Aligned}, {"fit", shxfont::TTextAlign::Fit}};
-        const auto it = std::find_if(std::begin(kAligns), std::end(kAligns), [&](const auto& AAlign) { return value == AAlign.first; });
-        if (it == std::end(kAligns)) AError = "--align takes left, center, right, middle, aligned or fit";
-        else AOptions.Align = it->second;
+        const auto it = std::find_if(std::begin(kAligns), std::end(kAligns),
+                                     [&](const auto& AAlign) { return value == AAlign.first; });
+        if (it == std::end(kAligns))
+            AError = "--align takes left, center, right, middle, aligned or fit";
+        else
+            AOptions.Align = it->second;
     } else {
         const size_t comma = value.find(',');
         double x = 0, y = 0;
-        if (comma == std::string::npos || !ParseNumber(value.substr(0, comma), x) || !ParseNumber(value.substr(comma + 1), y))
+        if (comma == std::string::npos || !ParseNumber(value.substr(0, comma), x) ||
+            !ParseNumber(value.substr(comma + 1), y))
             AError = "--to takes X,Y";
         AOptions.To = std::pair{x, y};
     }
@@ -187,7 +195,8 @@ std::string CheckTextOptions(const TTextOptions& AOptions) {
     if (between && !AOptions.To) return "--align aligned and fit need --to X,Y";
     if (!between && AOptions.To) return "--to goes with --align aligned or fit";
     if (between && AOptions.Vertical) return "--align aligned and fit take horizontal text";
-    if (between && AOptions.To->first == 0 && AOptions.To->second == 0) return "--to needs a point other than the insertion point";
+    if (between && AOptions.To->first == 0 && AOptions.To->second == 0)
+        return "--to needs a point other than the insertion point";
     return "";
 }
 
