@@ -44,4 +44,9 @@ bool TakeMaxStrLen(std::vector<std::string>& AArgs, uint8_t& AValue);
 // refuses them.
 inline const shxfont::TLoadOptions kEveryLayout{true};
 
+// Loads the font in every layout and reports its warnings; a failure is
+// raised as an ELoadError naming the file, which the program reports as
+// "vellumark-cli: FILE: <message>".
+void LoadFont(shxfont::TShxFont& AFont, const std::string& AFile);
+
 }  // namespace cli

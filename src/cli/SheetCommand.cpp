@@ -12,7 +12,7 @@ namespace cli {
 namespace {
 
 int RunSheet(const std::vector<std::string>& AArgs) {
-    std::string file, output, bigFontFile;
+    std::string file, output, bigFontFile, format = "png";
     output::TSheetOptions options;
     long long smoothness = options.Smoothness;
     for (size_t i = 0; i < AArgs.size(); ++i) {
@@ -28,6 +28,9 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         double mm = 0;
         if (arg == "-o") {
             output = value;
+        } else if (arg == "--format") {
+            if (value != "pdf" && value != "svg" && value != "png") return UsageError("--format takes pdf, svg or png");
+            format = value;
         } else if (arg == "--bigfont") {
             bigFontFile = value;
         } else if (arg == "--columns") {
@@ -45,16 +48,15 @@ int RunSheet(const std::vector<std::string>& AArgs) {
     if (file.empty()) return UsageError("sheet takes a FONT");
     if (output.empty()) return UsageError("sheet needs -o OUT.pdf, OUT.svg or OUT.png");
     shxfont::TShxFont font;
-    font.LoadFromFile(file, kEveryLayout);
-    ReportWarnings(file, font.LoadWarnings());
+    LoadFont(font, file);
     shxfont::TShxFont bigFont;
     if (!bigFontFile.empty()) {
-        bigFont.LoadFromFile(bigFontFile, kEveryLayout);
-        ReportWarnings(bigFontFile, bigFont.LoadWarnings());
+        LoadFont(bigFont, bigFontFile);
         options.BigFont = &bigFont;
     }
     options.Smoothness = static_cast<int32_t>(smoothness);  // the fonts bring it into their range
-    const int failed = output::WriteSheet(font, output, options);
+    int failed = 0;
+    WriteOutputThrough(output, "." + format, [&](const std::string& APath) { failed = output::WriteSheet(font, APath, options); });
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;
 }
@@ -64,10 +66,11 @@ int RunSheet(const std::vector<std::string>& AArgs) {
 TCommand SheetCommand() {
     return {"sheet",
             "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
-            "[--smoothness N]",
+            "[--smoothness N] [--format pdf|svg|png]",
             "write a specimen sheet of every glyph with its number and character (PDF: A4 "
             "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36; exit status 1 "
-            "when a glyph fails to draw, its cell showing why)",
+            "when a glyph fails to draw, its cell showing why); -o - writes it to the standard "
+            "output in --format (default png)",
             RunSheet};
 }
 

@@ -35,7 +35,11 @@ std::string ReadWholeFile(const std::string& APath) {
 }
 
 void LoadFont(shxfont::TShxFont& AFont, const std::string& APath, int ASmoothness) {
-    AFont.LoadFromFile(APath, shxfont::TLoadOptions{true});
+    try {
+        AFont.LoadFromFile(APath, shxfont::TLoadOptions{true});
+    } catch (const shxfont::EShxError& e) {
+        throw shxfont::ELoadError(APath, e.what());
+    }
     AFont.SetArcSmoothness(ASmoothness);
 }
 
@@ -108,32 +112,22 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
 void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont) {
     const double above = ScaleHeight(AFont);
     if (AOptions.Text) {
-        // The text is drawn as the preview draws it, at 254 pixels per inch:
-        // one logical unit is a tenth of a millimetre.
-        // A big font draws the text in its code page, with the font as its
-        // primary font when it is given with --bigfont.
+        // The text is drawn by its style in millimetres. A big font draws
+        // it in its code page, with the font as its primary font when it is
+        // given with --bigfont; a code page named for a shapes font numbers
+        // the characters.
         TPolylineCollector collector;
-        collector.SetPixelsPerInchX(254);
-        AFont.SetTextHeight(AOptions.HeightMm);
-        shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
-        if (big) {
-            big->SetTextHeight(AOptions.HeightMm);
-            big->DrawBigFontText(&collector, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0,
-                                 shxfont::TMapInfo{}, ResolveEncoding(*big, AOptions.Encoding));
-        } else {
-            // As the preview draws a text, each code unit is a shape number;
-            // a code page named for a shapes font numbers the characters.
-            const std::string encoding = ResolveEncoding(AFont, AOptions.Encoding);
-            std::u16string codes;
-            for (char16_t unit : *AOptions.Text) {
-                uint16_t code = unit;
-                if (encoding.empty() || shxfont::CharToCode(unit, encoding, code)) codes += static_cast<char16_t>(code);
-            }
-            AFont.DrawText(&collector, codes, 0, 0, shxfont::TMapInfo{});
-        }
-        std::vector<TPolyline> lines = collector.TakePolylines();
-        for (TPolyline& line : lines)
-            for (TPointD& p : line.Points) p = {p.X / 10, p.Y / 10};
+        shxfont::TTextStyle style = AOptions.TextStyle;
+        style.Font = &AFont;
+        style.BigFont = ABigFont;
+        style.Height = AOptions.HeightMm;
+        const shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
+        if (big)
+            style.BigFontCodePage = ResolveEncoding(*big, AOptions.Encoding);
+        else
+            style.FontCodePage = ResolveEncoding(AFont, AOptions.Encoding);
+        shxfont::DrawStyledText(&collector, style, *AOptions.Text, AOptions.TextPlacement);
+        const std::vector<TPolyline> lines = collector.TakePolylines();
         shxfont::WriteFileAtomically(AOptions.Output,
                                      [&](const shxfont::TByteSink& ASink) { WriteDxfPolylines(ASink, lines); });
         return;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "TextStyle.h"
+
 namespace output {
 
 struct TConvertOptions {
@@ -22,6 +24,10 @@ struct TConvertOptions {
     bool Sheet = false;                 // .svg: a picture of every glyph instead of a font
     std::optional<std::u16string> Text; // .dxf: this text instead of every glyph
     double HeightMm = 10;               // .dxf: the height of Above
+    // .dxf: the text's look (width factor, slant, mirrors, vertical) and
+    // its placement in millimetres; its fonts and height come from above.
+    shxfont::TTextStyle TextStyle;
+    shxfont::TTextPlacement TextPlacement;
     std::optional<int> Smoothness;      // arc segments per full circle
     // Told what is under way, for work that takes a while.
     std::function<void(const std::string&)> Progress;

@@ -138,14 +138,31 @@ private:
     std::vector<TTextCode> FCodes;
 };
 
+// "\U+XXXX" at APos (the backslash): the character (a surrogate as
+// U+FFFD), or -1 when it is none.
+long UnicodeEscape(std::u16string_view AText, size_t APos) {
+    if (AText.substr(APos, 3) != u"\\U+") return -1;
+    const int value = Hex4(AText, APos + 3);
+    if (value < 0) return -1;
+    return IsSurrogate(value) ? static_cast<long>(kReplacement) : value;
+}
+
+// "\M+cXXXX" at APos (the backslash): the code page of the digit c and
+// the code XXXX; false when it is none.
+bool MultibyteEscape(std::u16string_view AText, size_t APos, std::string& ASource, int& ACode) {
+    if (AText.substr(APos, 3) != u"\\M+" || APos + 8 > AText.size()) return false;
+    ASource = CodePageOfDigit(AText[APos + 3]);
+    ACode = Hex4(AText, APos + 4);
+    return !ASource.empty() && ACode >= 0;
+}
+
 // "\M+cXXXX" at APos (the backslash): true when it is one, with the code
 // added as the font's code page has it.
 bool TakeMultibyteEscape(std::u16string_view AText, size_t APos, const std::string& ACodePage,
                          TCodeCollector& ACollector) {
-    if (AText.substr(APos, 3) != u"\\M+" || APos + 8 > AText.size()) return false;
-    const std::string source = CodePageOfDigit(AText[APos + 3]);
-    const int code = Hex4(AText, APos + 4);
-    if (source.empty() || code < 0) return false;
+    std::string source;
+    int code = 0;
+    if (!MultibyteEscape(AText, APos, source, code)) return false;
     if (ACodePage.empty() || Lower(ACodePage) == Lower(source)) {
         ACollector.AddItem({static_cast<uint16_t>(code), static_cast<uint8_t>(code > 0xFF ? 2 : 1), 0});
         return true;
@@ -304,17 +321,33 @@ std::vector<TTextCode> TextToCodes(std::u16string_view AText, const std::string&
                 i += 8;
                 continue;
             }
-            if (AText.substr(i, 3) == u"\\U+") {
-                if (const int value = Hex4(AText, i + 3); value >= 0) {
-                    collector.AddChar(IsSurrogate(value) ? kReplacement : static_cast<char32_t>(value));
-                    i += 7;
-                    continue;
-                }
+            if (const long value = UnicodeEscape(AText, i); value >= 0) {
+                collector.AddChar(static_cast<char32_t>(value));
+                i += 7;
+                continue;
             }
         }
         collector.AddChar(NextChar(AText, i));
     }
     return collector.Finish();
+}
+
+std::u32string TextToChars(std::u16string_view AText) {
+    std::u32string chars;
+    for (size_t i = 0; i < AText.size();) {
+        std::string source;
+        int code = 0;
+        if (const long value = UnicodeEscape(AText, i); value >= 0) {
+            chars += static_cast<char32_t>(value);
+            i += 7;
+        } else if (MultibyteEscape(AText, i, source, code)) {
+            chars += CodeToChar(static_cast<uint16_t>(code), source);
+            i += 8;
+        } else {
+            chars += NextChar(AText, i);
+        }
+    }
+    return chars;
 }
 
 }  // namespace shxfont

@@ -93,4 +93,9 @@ std::vector<TTextCode> SplitCodes(std::string_view ABytes, const std::vector<TEs
 std::vector<TTextCode> TextToCodes(std::u16string_view AText, const std::string& ACodePage,
                                    const std::vector<TEscapeRange>& ARanges);
 
+// A text's characters, "\U+XXXX" as the character U+XXXX (a surrogate as
+// U+FFFD) and "\M+cXXXX" as the character the code XXXX stands for in code
+// page c (0 where it stands for none); any other backslash is text.
+std::u32string TextToChars(std::u16string_view AText);
+
 }  // namespace shxfont

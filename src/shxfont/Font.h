@@ -362,6 +362,15 @@ public:
     bool SubshapesFromPrimary() const { return FSubshapesFromPrimary; }
     void SetSubshapesFromPrimary(bool AValue) { FSubshapesFromPrimary = AValue; }
     TCanvas* Canvas() const { return FCanvas; }
+    // One character of a styled text (TextStyle.h): the shape numbered
+    // ANumber drawn by DrawToCanvas from (AX, AY), which then hold its end,
+    // at AScale on ACanvas (nil: measured only). With AVertical, a code 14
+    // in a font whose Modes is 2 (vertical text declared) lets its next
+    // code act instead of skipping it; a big font's code 7 calls the
+    // numbers it lacks from APrimary. False, with nothing drawn, when the
+    // font lacks the number.
+    bool DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, double& AY, double AScale, bool AVertical,
+                        TShxFont* APrimary);
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
     // (AX, AY), which then hold its end position; GetBounds gives its box.
@@ -445,6 +454,8 @@ private:
     // The primary font of the big-font text drawing in progress, or nil.
     TShxFont* FPairedFont = nullptr;
     bool FSubshapesFromPrimary = true;
+    // The styled vertical text in progress: code 14 lets its next code act.
+    bool FVerticalText = false;
     // What a drawing may still do: every code executed and every point
     // plotted costs one, subshapes included, so that no file can make one
     // drawing run unbounded (a subshape called many times from shapes

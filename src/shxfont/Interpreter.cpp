@@ -315,8 +315,8 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
     const uint8_t* b = FGlyph.data();
     const int high = FGlyphHighIndex;
     const TCodeGrammar grammar(FFont);
-    // After a code 14 the next code acts in vertical text only: it is
-    // skipped, and that clears the flag.
+    // After a code 14 the next code acts in vertical text only: elsewhere
+    // it is skipped, and that clears the flag.
     bool vertical = false;
     const auto skipped = [&vertical] {
         const bool skip = vertical;
@@ -344,7 +344,7 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
             case scEnd: ++i; continue;  // before the last byte a mere step
             case scPenDown: FPenDown = true; ++i; continue;
             case scPenUp: FPenDown = false; ++i; continue;
-            case scVerticalOnly: vertical = true; ++i; continue;
+            case scVerticalOnly: vertical = !FFont->FVerticalText; ++i; continue;
             case scDisplacement: {  // 8, dx, dy
                 const int at = takeCode();
                 if (!skipped()) pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
@@ -413,7 +413,8 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
         switch (code) {
             case scPenDown: FPenDown = true; continue;
             case scPenUp: FPenDown = false; continue;
-            case scVerticalOnly: {  // for vertical text: text runs horizontally, so the next code is skipped
+            case scVerticalOnly: {  // for vertical text: in horizontal text the next code is skipped
+                if (FFont->FVerticalText) continue;
                 if (i == size || b[i] == scEnd) return;
                 const int next = BigFontCodeLength(b, i, size, extended);
                 if (next == 0) return;

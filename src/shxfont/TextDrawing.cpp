@@ -85,6 +85,18 @@ private:
     TShxFont*& FPaired;
 };
 
+// A flag of the font that holds for one drawing.
+class TFlagScope {
+public:
+    TFlagScope(bool& AFlag, bool AValue) : FFlag(AFlag) { FFlag = AValue; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 }  // namespace
 
 // Drawn as the primary font draws its own subshapes: from the pen, at the
@@ -157,6 +169,17 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
         FBounds.Extend(primary->FBounds.Xmin, primary->FBounds.Ymin);
         FBounds.Extend(primary->FBounds.Xmax, primary->FBounds.Ymax);
     }
+}
+
+bool TShxFont::DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, double& AY, double AScale,
+                              bool AVertical, TShxFont* APrimary) {
+    const int index = GetShapeIndex(ANumber);
+    if (index < 0) return false;
+    const TPairing pairing(FPairedFont, FSubshapesFromPrimary && APrimary != this ? APrimary : nullptr);
+    const TFlagScope vertical(FVerticalText, AVertical && Modes() == 2);
+    ResetBounds();
+    FShapes[static_cast<size_t>(index)]->DrawToCanvas(ACanvas, AX, AY, AScale);
+    return true;
 }
 
 void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
