@@ -159,11 +159,13 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
     }
 }
 
-void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
+void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) { DrawShape(nullptr, AIndex, AX, AY, 1.0); }
+
+void TShxFont::DrawShape(TCanvas* ACanvas, int AIndex, double& AX, double& AY, double AScale) {
     TShxShape* shape = GetShape(AIndex);
     ResetBounds();
     FTextStartX = 0;
-    shape->DrawToCanvas(nullptr, AX, AY, 1.0);
+    shape->DrawToCanvas(ACanvas, AX, AY, AScale);
 }
 
 void TShxFont::UpdateScale() { UpdateScale(FTextHeight); }
