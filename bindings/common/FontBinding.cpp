@@ -112,12 +112,21 @@ TDrawing TFont::Glyph(int ANumber, double AScale) {
 TAllDrawings TFont::AllGlyphs(double AScale) {
     CheckPositive(AScale, kBadScale);
     TAllDrawings all;
+    // About one point per code byte: reserved at once rather than grown.
+    size_t bytes = 0;
+    for (int i = 0; i < FFont.Count(); ++i) bytes += FFont.GetShape(i)->GlyphLength();
+    all.Lines.Points.reserve(2 * bytes);
+    all.Lines.Starts.reserve(bytes / 2 + 1);
     TFlatCollector collector(all.Lines);
     // One pass over the whole font: its work is bounded by the font's size.
     const shxfont::TShxFont::TWholeFontWork pass(FFont);
+    // The first shape of each number is its glyph.
+    std::vector<bool> taken(0x10000, false);
+    taken[0] = true;
     for (int i = 0; i < FFont.Count(); ++i) {
         const uint16_t number = FFont.GetShape(i)->Number();
-        if (number == 0 || FFont.GetShapeIndex(number) != i) continue;
+        if (taken[number]) continue;
+        taken[number] = true;
         double x = 0, y = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
         FFont.DrawShape(&collector, i, x, y, AScale);
         collector.Finish();

@@ -44,9 +44,12 @@ export function createApi(m) {
   function take(which, Type) {
     const ptr = m._vm_array(which);
     const length = m._vm_array_length(which);
-    if (Type === Float64Array) return m.HEAPF64.slice(ptr >> 3, (ptr >> 3) + length);
-    if (Type === Uint32Array) return m.HEAPU32.slice(ptr >> 2, (ptr >> 2) + length);
-    return m.HEAPU16.slice(ptr >> 1, (ptr >> 1) + length);
+    const heap = Type === Float64Array ? m.HEAPF64 : Type === Uint32Array ? m.HEAPU32 : m.HEAPU16;
+    const first = ptr / Type.BYTES_PER_ELEMENT;
+    // A new array filled by set: faster than slice while node warms up.
+    const array = new Type(length);
+    array.set(heap.subarray(first, first + length));
+    return array;
   }
   function drawing() {
     const ends = take(ENDS, Float64Array);
