@@ -91,3 +91,27 @@ for (const c of cases) {
   const what = counts.ours !== undefined ? ` (points: ours ${counts.ours}, shx-parser ${counts.peer})` : '';
   console.log(`${c.name.padEnd(34)} vellumark ${ours.toFixed(2).padStart(8)}  shx-parser ${peer.toFixed(2).padStart(8)}  ${(peer / ours).toFixed(1)}x${what}`);
 }
+
+// Whether the peer's polylines are ours, glyph by glyph, to 1e-9.
+function agreement(path) {
+  const bytes = readFileSync(path);
+  const all = vm.loadFont(bytes, path).allGlyphs();
+  const peer = new ShxFont(buffer(bytes));
+  let same = 0;
+  for (let g = 0; g < all.numbers.length; ++g) {
+    const shape = peer.getCharShape(all.numbers[g], peer.fontData.content.height || 1);
+    const theirs = (shape?.polylines ?? []).filter((line) => line.length > 1);
+    const first = all.glyphStarts[g], last = all.glyphStarts[g + 1];
+    let equal = theirs.length === last - first;
+    for (let p = 0; equal && p < theirs.length; ++p) {
+      const from = all.starts[first + p], to = all.starts[first + p + 1];
+      equal = theirs[p].length === to - from &&
+        theirs[p].every((q, k) => Math.abs(q.x - all.points[2 * (from + k)]) <= 1e-9 && Math.abs(q.y - all.points[2 * (from + k) + 1]) <= 1e-9);
+    }
+    same += equal;
+  }
+  peer.release();
+  return `${same} of ${all.numbers.length}`;
+}
+for (const path of [kstPath, join(kstPath, '../iso3098.shx')])
+  console.log(`polylines identical to shx-parser's on ${path.split('/').pop()}: ${agreement(path)} glyphs`);
