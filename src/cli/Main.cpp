@@ -18,6 +18,7 @@ namespace cli {
 #define VELLUMARK_COMMANDS(COMMAND) \
     COMMAND(InfoCommand)            \
     COMMAND(MeasureCommand)         \
+    COMMAND(PolylinesCommand)       \
     COMMAND(RenderCommand)          \
     COMMAND(DefCommand)             \
     COMMAND(ExportCommand)          \

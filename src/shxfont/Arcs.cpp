@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -36,7 +35,7 @@ struct TCosSinTable {
     TCosSinTable() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const long double value = nan;
-        Entries.fill({std::bit_cast<uint64_t>(nan), {std::cos(value), std::sin(value)}});
+        Entries.fill({fp::DoubleBits(nan), {std::cos(value), std::sin(value)}});
     }
 };
 
@@ -46,7 +45,7 @@ TCosSin CosSin(double AAngle) {
     thread_local std::unique_ptr<TCosSinTable> table;
     if (!table) [[unlikely]]
         table = std::make_unique<TCosSinTable>();
-    const uint64_t bits = std::bit_cast<uint64_t>(AAngle);
+    const uint64_t bits = fp::DoubleBits(AAngle);
     TCosSinEntry& entry = table->Entries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kCosSinBits)];
     if (entry.Angle != bits) {
         const long double angle = AAngle;

@@ -1,5 +1,6 @@
 // Code pages of big fonts: which one a font's codes are numbered in, and
-// characters to and from those codes (through glibc's iconv).
+// characters to and from those codes (glibc's iconv, or the library's own
+// tables where there is none: CodePageConversion.h).
 #pragma once
 
 #include <cstdint>
@@ -60,8 +61,9 @@ std::string CodePageOfFont(const TShxFont& AFont, const TCodePageNames& ANames);
 // syllable rows), CP936 otherwise.
 std::string CodePageOfRanges(const std::vector<TEscapeRange>& ARanges);
 
-// Whether iconv knows the code page (any name it takes: "GBK", "BIG5",
-// "SHIFT_JIS", "EUC-KR", "CP936", ...); "" is always known.
+// Whether the build's conversions know the code page: natively any name
+// iconv takes ("GBK", "BIG5", "SHIFT_JIS", "EUC-KR", "CP936", ...), with
+// the tables only theirs; "" is always known.
 bool IsKnownCodePage(const std::string& ACodePage);
 
 // The code page of the digit c of a "\M+cXXXX" escape: 1 CP932, 2 CP950,

@@ -375,6 +375,10 @@ public:
     // emptied, then the shape is drawn without a surface at scale 1 from
     // (AX, AY), which then hold its end position; GetBounds gives its box.
     void MeasureShape(int AIndex, double& AX, double& AY);
+    // The same on a canvas at the starting scale AScale: the font's bounds
+    // are emptied, then the shape is drawn from (AX, AY) on ACanvas (nil
+    // measures), so that GetBounds gives this shape's box alone.
+    void DrawShape(TCanvas* ACanvas, int AIndex, double& AX, double& AY, double AScale);
 
     // ---- work limits (Interpreter.cpp) ----
     // Opened by a command that draws every shape of the font once (a

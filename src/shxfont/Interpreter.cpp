@@ -2,7 +2,6 @@
 // draws the pen-down moves and keeps the bounds. Without a canvas the same
 // walk only measures.
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -51,7 +50,7 @@ double Signed(uint8_t AByte) { return static_cast<int8_t>(AByte); }
 
 // A normal double whose 53-bit significand ends in at least 7 zero bits.
 bool ShortSignificand(double AValue) {
-    const uint64_t bits = std::bit_cast<uint64_t>(AValue);
+    const uint64_t bits = fp::DoubleBits(AValue);
     return (bits & 0x7F) == 0 && std::isnormal(AValue);
 }
 

@@ -182,11 +182,13 @@ bool TShxFont::DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, do
     return true;
 }
 
-void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
+void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) { DrawShape(nullptr, AIndex, AX, AY, 1.0); }
+
+void TShxFont::DrawShape(TCanvas* ACanvas, int AIndex, double& AX, double& AY, double AScale) {
     TShxShape* shape = GetShape(AIndex);
     ResetBounds();
     FTextStartX = 0;
-    shape->DrawToCanvas(nullptr, AX, AY, 1.0);
+    shape->DrawToCanvas(ACanvas, AX, AY, AScale);
 }
 
 void TShxFont::UpdateScale() { UpdateScale(FTextHeight); }
