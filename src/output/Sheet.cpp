@@ -30,6 +30,7 @@ constexpr double kDefaultCell = 15;
 constexpr double kMinCell = 4, kMaxCell = 150;
 constexpr double kStroke = 0.2;
 constexpr double kPointsPerMm = 72 / 25.4;
+constexpr size_t kSegmentsPerStroke = 256;
 // A PNG sheet is drawn at this resolution, or less where it would exceed
 // the largest image cairo makes.
 constexpr double kPngDpi = 150;
@@ -275,11 +276,21 @@ void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const 
     cairo_set_line_width(ACr, kStroke);
     cairo_set_line_cap(ACr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(ACr, CAIRO_LINE_JOIN_ROUND);
+    // Stroked a few hundred segments at a time: a rasterizer given one path
+    // of many crossing segments (a glyph of thousands of circles drawn over
+    // each other) spends time that grows with the crossings, far beyond
+    // the segments' count; opaque pieces with round ends look the same.
+    size_t segments = 0;
     for (const TPolyline& line : glyph.Lines) {
         const std::vector<TPointD>& points = line.Points;
         cairo_move_to(ACr, centre + points.front().X * scale, baseline - points.front().Y * scale);
-        for (size_t i = 1; i < points.size(); ++i)
+        for (size_t i = 1; i < points.size(); ++i) {
             cairo_line_to(ACr, centre + points[i].X * scale, baseline - points[i].Y * scale);
+            if (++segments % kSegmentsPerStroke == 0 && i + 1 < points.size()) {
+                cairo_stroke(ACr);
+                cairo_move_to(ACr, centre + points[i].X * scale, baseline - points[i].Y * scale);
+            }
+        }
     }
     cairo_stroke(ACr);
     cairo_restore(ACr);
