@@ -57,10 +57,6 @@ int Failure(const std::string& AMessage) {
     return kExitFailure;
 }
 
-void ReportWarnings(const std::string& AFile, const std::vector<std::string>& AWarnings) {
-    for (const std::string& warning : AWarnings) std::fprintf(stderr, "%s: warning: %s\n", AFile.c_str(), warning.c_str());
-}
-
 void PrintLine(const std::string& AUtf8) {
     std::fwrite(AUtf8.data(), 1, AUtf8.size(), stdout);
     std::fputc('\n', stdout);

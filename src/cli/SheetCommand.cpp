@@ -1,5 +1,7 @@
 // sheet FONT -o OUT.pdf|svg|png [--columns N] [--cell MM] [--bigfont FILE]
 // [--smoothness N]: a printable grid of every glyph.
+#include <cstdio>
+
 #include "Command.h"
 #include "Errors.h"
 #include "Font.h"
@@ -54,7 +56,11 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         options.BigFont = &bigFont;
     }
     options.Smoothness = static_cast<int32_t>(smoothness);  // the fonts bring it into their range
-    const int failed = output::WriteSheet(font, output, options);
+    std::vector<std::string> files;
+    const int failed = output::WriteSheet(font, output, options, &files);
+    if (files.size() > 1)
+        std::fprintf(stderr, output::msg::SheetPngPages, output.c_str(), files.size(), files.front().c_str(),
+                     files.back().c_str());
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;
 }
@@ -66,7 +72,7 @@ TCommand SheetCommand() {
             "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
             "[--smoothness N]",
             "write a specimen sheet of every glyph with its number and character (PDF: A4 "
-            "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36; exit status 1 "
+            "pages; SVG, PNG: one tall sheet, a PNG too tall for one image as pages OUT-1.png, OUT-2.png...; default 15 mm cells, smoothness 36; exit status 1 "
             "when a glyph fails to draw, its cell showing why)",
             RunSheet};
 }
