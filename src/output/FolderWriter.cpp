@@ -13,6 +13,7 @@
 #include "Errors.h"
 #include "Messages.h"
 #include "OutputMessages.h"
+#include "ScratchFiles.h"
 
 namespace output {
 
@@ -33,6 +34,13 @@ std::string MakeTemporaryFolder(const std::string& ATemplate, const std::string&
 void RemoveQuietly(const std::string& APath) {
     std::error_code ignored;
     std::filesystem::remove_all(APath, ignored);
+}
+
+// AMessage with the scratch folder's path replaced by the target's.
+std::string NamedAsTheTarget(std::string AMessage, const std::string& AScratch, const std::string& ATarget) {
+    for (size_t at = AMessage.find(AScratch); at != std::string::npos; at = AMessage.find(AScratch, at + ATarget.size()))
+        AMessage.replace(at, AScratch.size(), ATarget);
+    return AMessage;
 }
 
 // Only a folder that is a UFO is ever replaced: removing any other folder
@@ -72,12 +80,19 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
     if (exists && !IsUfoFolder(APath)) shxfont::RaiseError(msg::NotAUfoFolder, APath.c_str());
     std::string folder = APath;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const size_t slash = folder.find_last_of('/');
-    const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    const std::string temporary = MakeTemporaryFolder(parent + ".vellumark-", APath);
+    const std::string parent = shxfont::FolderOf(folder);
+    shxfont::RemoveLeftoverScratch(parent);
+    const std::string temporary = MakeTemporaryFolder(parent + shxfont::ScratchPrefix(folder), APath);
+    const shxfont::TScratchGuard guard(temporary);
     try {
         chmod(temporary.c_str(), 0777 & ~CurrentUmask());  // a folder as mkdir would make it, not private
-        AFill(temporary);
+        try {
+            AFill(temporary);
+        } catch (const shxfont::EShxError& e) {
+            // The user knows the folder by the name they gave, not by the
+            // scratch name it is built under.
+            throw shxfont::EShxError(NamedAsTheTarget(e.what(), temporary, folder));
+        }
         if (exists)
             Swap(temporary, folder);
         else if (rename(temporary.c_str(), folder.c_str()) != 0)
@@ -89,10 +104,12 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
     RemoveQuietly(temporary);  // the old folder, when one was swapped out
 }
 
-TScratchFolder::TScratchFolder() {
+TScratchFolder::TScratchFolder(const std::string& AFor) {
     const char* base = std::getenv("TMPDIR");
-    const std::string folder = std::string(base && *base ? base : "/tmp") + "/vellumark-";
-    FPath = MakeTemporaryFolder(folder, folder);
+    const std::string folder = std::string(base && *base ? base : "/tmp") + "/";
+    shxfont::RemoveLeftoverScratch(folder);
+    FPath = MakeTemporaryFolder(folder + shxfont::ScratchPrefix(AFor), folder);
+    FGuard = std::make_unique<shxfont::TScratchGuard>(FPath);
 }
 
 TScratchFolder::~TScratchFolder() { RemoveQuietly(FPath); }
