@@ -194,6 +194,24 @@ TEST_F(WindowSteering, F5DrawsAgainAndFFitsWhereTheKeyTypesNoText) {
     EXPECT_EQ(TextHeight(*window), QStringLiteral("133.615"));
 }
 
+// A click on the preview takes the focus from the shape list, so that F
+// fits instead of picking shape "f"; the preview stays out of the tab order.
+TEST_F(WindowSteering, AClickOnThePreviewGivesItTheKeysButTabPassesItBy) {
+    auto window = OpenDrawn();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* shapes = Control<QComboBox>(*window, "cbShapeNum");
+    shapes->setFocus();
+    const int picked = shapes->currentIndex();
+    QTest::mouseClick(Pane(*window), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+    EXPECT_EQ(QApplication::focusWidget(), Pane(*window));
+    Trigger(*window, "actDrawChar");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+    EXPECT_EQ(shapes->currentIndex(), picked);
+    EXPECT_EQ(TextHeight(*window), QStringLiteral("133.615"));
+    EXPECT_FALSE(Pane(*window)->focusPolicy() & Qt::TabFocus);
+}
+
 TEST_F(WindowSteering, TypingACharacterInTheShapeListSelectsAndDrawsItsShape) {
     auto window = OpenDrawn();
     window->activateWindow();
