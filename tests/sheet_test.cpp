@@ -41,7 +41,7 @@ class SheetOfSample : public testing::TestWithParam<const char*> {};
 TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
     if (!HaveTool("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
     const std::string font = std::string(VELLUMARK_SOURCE_DIR) + "/samples/" + GetParam();
-    const std::string pdf = TempDir() + "/" + GetParam() + ".pdf";
+    const std::string pdf = TempDir() + "/" + std::filesystem::path(GetParam()).filename().string() + ".pdf";
     const TCliResult result = RunCli({"sheet", font, "-o", pdf, "--cell", "20", "--columns", "9"});
     ASSERT_EQ(result.Status, 0) << result.Err;
     const int count = ShapeCount(font);
@@ -54,10 +54,11 @@ TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, SheetOfSample,
                          testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx",
-                                         "hershey-bigfont.shx", "hershey-extfont.shx"),
+                                         "bigfont/hershey-bigfont.shx", "bigfont/hershey-extfont.shx"),
                          [](const testing::TestParamInfo<const char*>& AInfo) {
                              std::string name = AInfo.param;
-                             return name.substr(8, name.find('.') - 8);
+                             name = name.substr(name.find("hershey-") + 8);
+                             return name.substr(0, name.find('.'));
                          });
 
 std::string FixtureFont() {

@@ -232,6 +232,25 @@ TEST_F(WindowSteering, TypingACharacterInTheShapeListSelectsAndDrawsItsShape) {
     EXPECT_EQ(TextHeight(*window), QStringLiteral("50.0"));
 }
 
+// The samples folder, opened or dropped, starts with a font the window
+// shows; the big-font samples, which it refuses, have a folder of their own.
+TEST_F(WindowSteering, TheSamplesFolderOpensAndDropsWithAFontItShows) {
+    const QString samples = QString::fromUtf8(VELLUMARK_SOURCE_DIR) + QStringLiteral("/samples/");
+    {
+        auto window = OpenWindow(samples);
+        EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+        EXPECT_EQ(Control<QComboBox>(*window, "cbFontNames")->currentText(), QStringLiteral("hershey-simplex.shx"));
+        EXPECT_GT(Control<QComboBox>(*window, "cbShapeNum")->count(), 90);
+    }
+    auto window = OpenDrawn();
+    ASSERT_TRUE(Drop(*window, samples));
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    EXPECT_EQ(Control<QComboBox>(*window, "cbFontNames")->currentText(), QStringLiteral("hershey-simplex.shx"));
+    // The big-font folder still gives the refusal the window always gave.
+    ASSERT_TRUE(Drop(*window, samples + QStringLiteral("bigfont")));
+    EXPECT_EQ(Dialogs->Errors, QStringList({"BigFont is not support!"}));
+}
+
 TEST_F(WindowSteering, ADroppedFontFileIsPickedInItsFolder) {
     auto window = OpenDrawn();
     ASSERT_TRUE(QDir().mkpath(FontsDir() + "more"));
