@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "Errors.h"
 #include "Messages.h"
@@ -82,8 +83,13 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::string parent = shxfont::FolderOf(folder);
     shxfont::RemoveLeftoverScratch(parent);
-    const std::string temporary = MakeTemporaryFolder(parent + shxfont::ScratchPrefix(folder), APath);
-    const shxfont::TScratchGuard guard(temporary);
+    std::string temporary;
+    std::optional<shxfont::TScratchGuard> guard;
+    {
+        const shxfont::TSignalHold hold;
+        temporary = MakeTemporaryFolder(parent + shxfont::ScratchPrefix(folder), APath);
+        guard.emplace(temporary);
+    }
     try {
         chmod(temporary.c_str(), 0777 & ~CurrentUmask());  // a folder as mkdir would make it, not private
         try {
@@ -108,6 +114,7 @@ TScratchFolder::TScratchFolder(const std::string& AFor) {
     const char* base = std::getenv("TMPDIR");
     const std::string folder = std::string(base && *base ? base : "/tmp") + "/";
     shxfont::RemoveLeftoverScratch(folder);
+    const shxfont::TSignalHold hold;
     FPath = MakeTemporaryFolder(folder + shxfont::ScratchPrefix(AFor), folder);
     FGuard = std::make_unique<shxfont::TScratchGuard>(FPath);
 }

@@ -183,6 +183,7 @@ int TTemporary::Create() {
     if (unnamed >= 0 || PlainSaveMayWork(errno)) return unnamed;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = NextName();
+        const TSignalHold hold;
         const int fd = openat(FFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) Named(name);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -217,6 +218,7 @@ int TTemporary::Link(int AFd, const std::string& AName) {
 int TTemporary::LinkNamed(int AFd) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = NextName();
+        const TSignalHold hold;
         const int error = Link(AFd, name);
         if (error == 0) Named(name);
         if (error != EEXIST) return error;

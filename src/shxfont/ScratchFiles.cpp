@@ -193,6 +193,17 @@ void TScratchGuard::Release() {
     FSlot = -1;
 }
 
+TSignalHold::TSignalHold() {
+    static_assert(sizeof FPrevious >= sizeof(sigset_t));
+    InstallHandlers();
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kSignals) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(FPrevious));
+}
+
+TSignalHold::~TSignalHold() { pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(FPrevious), nullptr); }
+
 void SetScratchWriter(int APid) { gWriter.store(APid); }
 
 }  // namespace shxfont

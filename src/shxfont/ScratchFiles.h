@@ -42,6 +42,20 @@ private:
     int FSlot;
 };
 
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a scratch
+// path made meanwhile has its guard before a signal can end the process;
+// a signal that came meanwhile is taken when it ends.
+class TSignalHold {
+public:
+    TSignalHold();
+    ~TSignalHold();
+    TSignalHold(const TSignalHold&) = delete;
+    TSignalHold& operator=(const TSignalHold&) = delete;
+
+private:
+    unsigned long FPrevious[1024 / (8 * sizeof(unsigned long))];  // the thread's signal mask before
+};
+
 // A child process writing into scratch: the signals end it before the
 // scratch is removed. 0 when there is none.
 void SetScratchWriter(int APid);
