@@ -56,8 +56,12 @@ bool IsUfoFolder(const std::string& APath) {
 void Swap(const std::string& AFrom, const std::string& ATo) {
     if (renameat2(AT_FDCWD, AFrom.c_str(), AT_FDCWD, ATo.c_str(), RENAME_EXCHANGE) == 0) return;
     if (errno != EINVAL && errno != ENOSYS) RaiseFolderError(ATo, errno);
-    // A file system that cannot exchange: the old folder steps aside first.
-    const std::string aside = AFrom + ".old";
+    // A file system that cannot exchange: the old folder steps aside first,
+    // under a name no clean-up of leftovers takes (it may be all the user
+    // has left if the process is killed in between), and no signal ends
+    // the process between the two steps.
+    const shxfont::TSignalHold hold;
+    const std::string aside = ATo + ".vellumark-old";
     if (rename(ATo.c_str(), aside.c_str()) != 0) RaiseFolderError(ATo, errno);
     if (rename(AFrom.c_str(), ATo.c_str()) != 0) {
         const int error = errno;
