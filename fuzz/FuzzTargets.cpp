@@ -62,9 +62,8 @@ void RequireSaneFont(const shxfont::TShxFont& AFont) {
     RequireFinite(AFont.Scale(), "the scale is not finite");
 }
 
-// A text of every shape: one pass over the whole font.
+// A text of every shape, inside the caller's pass over the whole font.
 void DrawText(shxfont::TShxFont& AFont, shxfont::TCanvas* ACanvas, const std::u16string& AText) {
-    const shxfont::TShxFont::TWholeFontWork pass(AFont);
     try {
         AFont.DrawText(ACanvas, AText, 3, -2, {48, 40, 48, -40, 10, 30});
     } catch (const shxfont::EShxError&) {
@@ -120,9 +119,13 @@ TWalkResult Walk(shxfont::TShxShape& AShape, shxfont::TCanvas* ACanvas, double A
     return result;
 }
 
+bool SpentThePass(const std::string& AError) { return AError.starts_with("Font Too Complex"); }
+
 void RequireSameWalk(shxfont::TShxShape& AShape, shxfont::TRasterBitmap& ABitmap, double AScale) {
     const TWalkResult measured = Walk(AShape, nullptr, AScale);
     const TWalkResult drawn = Walk(AShape, &ABitmap, AScale);
+    // The pass's allowance may run out between the two.
+    if (SpentThePass(measured.Error) || SpentThePass(drawn.Error)) return;
     Require(measured.Error == drawn.Error, "measuring and drawing fail differently");
     if (!measured.Error.empty()) return;
     Require(measured.X == drawn.X && measured.Y == drawn.Y, "measuring and drawing end apart");
@@ -160,14 +163,18 @@ void FuzzDraw(const uint8_t* AData, size_t ASize) {
     font.SetArcSmoothness(settings.Smoothness);
     font.SetTextHeight(settings.TextHeight);
     shxfont::TRasterBitmap bitmap(48, 40);
-    // Every shape, measured and drawn as one text each: each text is a pass
-    // over the whole font, whose work is bounded by the font's size.
+    // Every shape, measured and drawn as one text each, then the first
+    // shapes alone, each its own drawing, both ways: all of it one pass
+    // over the whole font, as a command that draws every shape makes, so
+    // that the input's work is bounded by its size (a drawing's own limit
+    // per text and shape would let a small font of costly calls take
+    // minutes).
     std::u16string text;
     for (int i = 0; i < font.Count(); ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());
+    const shxfont::TShxFont::TWholeFontWork pass(font);
     DrawText(font, nullptr, text);
     DrawText(font, &bitmap, text);
-    // The first shapes alone, each its own drawing, both ways, and their
-    // definitions at the input's line budget.
+    // The definitions at the input's line budget too.
     const int single = settings.Smoothness > 1000 ? 2 : 8;
     for (int i = 0; i < font.Count() && i < single; ++i) {
         shxfont::TShxShape& shape = *font.GetShape(i);

@@ -2,8 +2,11 @@
 // XML parser.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "CliRunner.h"
 #include "Font.h"
@@ -38,7 +41,7 @@ class SheetOfSample : public testing::TestWithParam<const char*> {};
 TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
     if (!HaveTool("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
     const std::string font = std::string(VELLUMARK_SOURCE_DIR) + "/samples/" + GetParam();
-    const std::string pdf = TempDir() + "/" + GetParam() + ".pdf";
+    const std::string pdf = TempDir() + "/" + std::filesystem::path(GetParam()).filename().string() + ".pdf";
     const TCliResult result = RunCli({"sheet", font, "-o", pdf, "--cell", "20", "--columns", "9"});
     ASSERT_EQ(result.Status, 0) << result.Err;
     const int count = ShapeCount(font);
@@ -51,10 +54,11 @@ TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, SheetOfSample,
                          testing::Values("hershey-simplex.shx", "hershey-symbols.shx", "hershey-unicode.shx",
-                                         "hershey-bigfont.shx", "hershey-extfont.shx"),
+                                         "bigfont/hershey-bigfont.shx", "bigfont/hershey-extfont.shx"),
                          [](const testing::TestParamInfo<const char*>& AInfo) {
                              std::string name = AInfo.param;
-                             return name.substr(8, name.find('.') - 8);
+                             name = name.substr(name.find("hershey-") + 8);
+                             return name.substr(0, name.find('.'));
                          });
 
 std::string FixtureFont() {
@@ -125,6 +129,104 @@ TEST(Sheet, PngIsDrawnAt150PixelsPerInch) {
     };
     EXPECT_EQ(be32(16), static_cast<uint32_t>(std::ceil(84 * 150 / 25.4)));
     EXPECT_EQ(be32(20), static_cast<uint32_t>(std::ceil(100 * 150 / 25.4)));
+}
+
+// The width and height in a PNG's header.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& APath) {
+    const std::string bytes = ReadFileBytes(APath);
+    if (bytes.size() < 24 || bytes.substr(1, 3) != "PNG") return {0, 0};
+    auto be32 = [&](size_t AAt) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[AAt]) << 24 | static_cast<uint8_t>(bytes[AAt + 1]) << 16 |
+                                     static_cast<uint8_t>(bytes[AAt + 2]) << 8 | static_cast<uint8_t>(bytes[AAt + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+// A shapes font of ACells cells: its header and ACells short strokes.
+std::string ManyGlyphs(const std::string& AName, int ACells) {
+    std::vector<TShapeSpec> shapes = {HeaderShape(AName, {10, 3, 0, 0, 0})};
+    for (int i = 1; i <= ACells; ++i) shapes.push_back(Shape(static_cast<uint16_t>(i), "", {1, 0x44, 0}));
+    return WriteTempFile(AName + ".shx", BuildShx(TLayout::Shapes10, shapes));
+}
+
+struct TTallPng {
+    int Cells;      // in one column of 150 mm cells
+    int Pages;      // 0: one image under the name given
+    uint32_t Height;  // of the (first) image
+};
+
+class SheetPngOfAnySize : public testing::TestWithParam<TTallPng> {};
+
+// A sheet taller than the largest image (32767 pixels) at 150 dpi is drawn
+// at a lower resolution, down to 75 dpi; one taller still is written as
+// numbered pages, each with its head and "Page k of n".
+TEST_P(SheetPngOfAnySize, IsWrittenAtALowerResolutionOrAsPages) {
+    const TTallPng& c = GetParam();
+    const std::string name = "tall" + std::to_string(c.Cells);
+    const std::string png = TempDir() + "/" + name + ".png";
+    const TCliResult result = RunCli({"sheet", ManyGlyphs(name, c.Cells), "-o", png, "--cell", "150"});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    if (c.Pages == 0) {
+        EXPECT_EQ(PngSize(png).second, c.Height);
+        EXPECT_FALSE(std::filesystem::exists(TempDir() + "/" + name + "-1.png"));
+        return;
+    }
+    EXPECT_FALSE(std::filesystem::exists(png));
+    const std::string last = TempDir() + "/" + name + "-" + std::to_string(c.Pages) + ".png";
+    EXPECT_NE(result.Err.find("written as " + std::to_string(c.Pages) + " pages, " + TempDir() + "/" + name +
+                              "-1.png to " + last),
+              std::string::npos)
+        << result.Err;
+    EXPECT_EQ(PngSize(TempDir() + "/" + name + "-1.png").second, c.Height);
+    for (int k = 1; k <= c.Pages; ++k) {
+        const auto [width, height] = PngSize(TempDir() + "/" + name + "-" + std::to_string(k) + ".png");
+        EXPECT_GT(width, 0u);
+        EXPECT_LE(height, 32767u) << k;
+    }
+    EXPECT_FALSE(std::filesystem::exists(TempDir() + "/" + name + "-" + std::to_string(c.Pages + 1) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, SheetPngOfAnySize,
+    testing::Values(
+        // 38 rows: 5740 mm, whose resolution rounded the height up to 32768.
+        TTallPng{38, 0, 32767},
+        // 150 rows; a page at 75 dpi holds 73 rows: 12 + 16 + 73 * 150 + 12 mm.
+        TTallPng{150, 3, static_cast<uint32_t>(std::ceil((12 + 16 + 73 * 150 + 12) * 75 / 25.4))}),
+    [](const testing::TestParamInfo<TTallPng>& AInfo) { return std::to_string(AInfo.param.Cells) + "Cells"; });
+
+// 20 mm cells in 9 columns: 108 cells a page. The last page's head counts
+// the pages there are, whether or not the last is full.
+TEST(Sheet, EveryPdfPageHeadCountsThePagesThereAre) {
+    if (!HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    for (const auto [cells, pages] : {std::pair{108, 1}, std::pair{216, 2}, std::pair{217, 3}}) {
+        const std::string pdf = TempDir() + "/pages" + std::to_string(cells) + ".pdf";
+        ASSERT_EQ(RunCli({"sheet", ManyGlyphs("pages" + std::to_string(cells), cells), "-o", pdf, "--cell", "20",
+                          "--columns", "9"})
+                      .Status,
+                  0);
+        EXPECT_EQ(PdfPages(pdf), pages);
+        const std::string total = std::to_string(pages);
+        const std::string last = RunTool("/usr/bin/pdftotext", {"-f", total, "-l", total, pdf, "-"}).Out;
+        EXPECT_NE(last.find("Page " + total + " of " + total), std::string::npos) << cells << ": " << last;
+    }
+}
+
+// Two runs write the same bytes: the creation time is SOURCE_DATE_EPOCH's
+// or none.
+TEST(Sheet, PdfCarriesNoTimeButSourceDateEpochs) {
+    if (!HaveTool("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string font = FixtureFont(), a = TempDir() + "/when-a.pdf", b = TempDir() + "/when-b.pdf";
+    RunCli({"sheet", font, "-o", a});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    RunCli({"sheet", font, "-o", b});
+    EXPECT_EQ(ReadFileBytes(a), ReadFileBytes(b));
+    EXPECT_EQ(ReadFileBytes(a).find("/CreationDate"), std::string::npos);
+    setenv("SOURCE_DATE_EPOCH", "1000000000", 1);
+    RunCli({"sheet", font, "-o", a});
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_NE(RunTool("/usr/bin/pdfinfo", {"-isodates", a}).Out.find("2001-09-09T01:46:40"), std::string::npos)
+        << RunTool("/usr/bin/pdfinfo", {"-isodates", a}).Out;
 }
 
 struct TSheetFailure {

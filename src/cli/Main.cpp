@@ -70,10 +70,6 @@ int Failure(const std::string& AMessage) {
     return kExitFailure;
 }
 
-void ReportWarnings(const std::string& AFile, const std::vector<std::string>& AWarnings) {
-    for (const std::string& warning : AWarnings) std::fprintf(stderr, "%s: warning: %s\n", AFile.c_str(), warning.c_str());
-}
-
 void LoadFont(shxfont::TShxFont& AFont, const std::string& AFile) {
     try {
         AFont.LoadFromFile(AFile, kEveryLayout);

@@ -121,7 +121,7 @@ void WriteOutput(const std::string& APath, std::string_view ABytes) {
 void WriteOutputThrough(const std::string& APath, const std::string& AExtension,
                         const std::function<void(const std::string&)>& AWrite) {
     if (!IsStdStream(APath)) return AWrite(APath);
-    const output::TScratchFolder scratch;
+    const output::TScratchFolder scratch("vellumark-cli-out" + AExtension);
     const std::string path = scratch.Path() + "/out" + AExtension;
     AWrite(path);  // may change what APath refers to
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 // sheet FONT -o OUT.pdf|svg|png [--columns N] [--cell MM] [--bigfont FILE]
 // [--smoothness N]: a printable grid of every glyph.
+#include <cstdio>
+
 #include "Command.h"
 #include "Errors.h"
 #include "Font.h"
@@ -55,8 +57,16 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         options.BigFont = &bigFont;
     }
     options.Smoothness = static_cast<int32_t>(smoothness);  // the fonts bring it into their range
+    std::vector<std::string> files;
     int failed = 0;
-    WriteOutputThrough(output, "." + format, [&](const std::string& APath) { failed = output::WriteSheet(font, APath, options); });
+    WriteOutputThrough(output, "." + format,
+                       [&](const std::string& APath) { failed = output::WriteSheet(font, APath, options, &files); });
+    // Pages are files of their own: the standard output can take one image only.
+    if (files.size() > 1 && IsStdStream(output))
+        return Failure(shxfont::FormatMessage(output::msg::SheetPagesNotToStdout, files.size()));
+    if (files.size() > 1)
+        std::fprintf(stderr, output::msg::SheetPngPages, output.c_str(), files.size(), files.front().c_str(),
+                     files.back().c_str());
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;
 }
@@ -68,9 +78,10 @@ TCommand SheetCommand() {
             "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
             "[--smoothness N] [--format pdf|svg|png]",
             "write a specimen sheet of every glyph with its number and character (PDF: A4 "
-            "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36; exit status 1 "
-            "when a glyph fails to draw, its cell showing why); -o - writes it to the standard "
-            "output in --format (default png)",
+            "pages; SVG, PNG: one tall sheet, a PNG too tall for one image as pages OUT-1.png, "
+            "OUT-2.png...; default 15 mm cells, smoothness 36; exit status 1 when a glyph fails to "
+            "draw, its cell showing why); -o - writes it to the standard output in --format "
+            "(default png)",
             RunSheet};
 }
 

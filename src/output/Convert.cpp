@@ -98,7 +98,7 @@ void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const
     const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
     // Before any work: a missing compiler is the first thing to hear of.
     const std::string fontmake = FindFontmake(AOptions.Output);
-    const TScratchFolder scratch;
+    const TScratchFolder scratch(AOptions.Output);
     const std::string ufo = scratch.Path() + "/font.ufo";
     MakeNewFolder(ufo);
     WriteUfo(ufo, AMetrics, AGlyphs, AUfo);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "ScratchFiles.h"
 #include "OutputMessages.h"
 
 extern char** environ;
@@ -102,9 +103,14 @@ void CompileUfo(const std::string& AFontmake, const std::string& AUfo, const std
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(error));
     int status = 0;
+    shxfont::SetScratchWriter(pid);  // a signal ends it before the scratch goes
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(errno));
+        if (errno != EINTR) {
+            shxfont::SetScratchWriter(0);
+            shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(errno));
+        }
     }
+    shxfont::SetScratchWriter(0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                                   : "ended by signal " + std::to_string(WTERMSIG(status));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Font.h"
 
@@ -35,9 +36,13 @@ struct TSheetOptions {
 };
 
 // Writes the sheet; the format comes from APath's extension: .pdf (A4
-// pages), .svg or .png (one tall sheet). The file is replaced only when it
-// is complete. Raises shxfont::EShxError on failure. A glyph that fails to
-// draw shows its message in its cell; the count of such glyphs is returned.
-int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions);
+// pages), .svg or .png (one tall sheet). A PNG too tall for one image even
+// at a lowered resolution is written as pages beside it instead, "x.png"
+// as "x-1.png", "x-2.png"... AFiles, when given, receives the names of the
+// files written. Each file is replaced only when it is complete. Raises
+// shxfont::EShxError on failure. A glyph that fails to draw shows its
+// message in its cell; the count of such glyphs is returned.
+int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions,
+               std::vector<std::string>* AFiles = nullptr);
 
 }  // namespace output

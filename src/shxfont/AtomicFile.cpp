@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "BoundedFile.h"
 #include "Errors.h"
 #include "Messages.h"
+#include "ScratchFiles.h"
 
 namespace shxfont {
 
@@ -135,7 +137,8 @@ enum class TOutcome { Done, InPlace, Failed };
 // interrupted write leaves nothing behind.
 class TTemporary {
 public:
-    TTemporary(int AFolder, const struct stat* AOld) : FFolder(AFolder), FOld(AOld) {}
+    TTemporary(int AFolder, std::string AFolderPath, const struct stat* AOld)
+        : FFolder(AFolder), FFolderPath(std::move(AFolderPath)), FOld(AOld) {}
     ~TTemporary() {
         if (!FName.empty()) unlinkat(FFolder, FName.c_str(), 0);
     }
@@ -150,26 +153,45 @@ private:
     int LinkNamed(int AFd);
     int Link(int AFd, const std::string& AName);
 
+    // Names the file AName, once it is made, for the signals to remove.
+    void Named(const std::string& AName);
+    std::string NextName();
+
     int FFolder;
+    std::string FFolderPath;  // with its trailing slash, "" for the current folder
     const struct stat* FOld;  // the file replaced, or null
     std::string FName;        // the temporary file's name once it has one
+    std::string FTarget;      // the name it replaces
+    std::unique_ptr<TScratchGuard> FGuard;
 };
 
-// A short name, so that a long target name cannot make it too long. The
-// process id and a counter keep writers apart; a clash with a leftover
-// file tries the next number.
-std::string NextTemporaryName() {
+// The target's name and the process id say whose the file is; a counter
+// keeps one process's writers apart, and a clash with a leftover file
+// tries the next number. What a killed process left in the folder goes
+// first.
+std::string TTemporary::NextName() {
     static std::atomic<unsigned> counter{0};
-    return ".vellumark-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    static thread_local std::string cleaned;
+    if (cleaned != FFolderPath) {
+        RemoveLeftoverScratch(FFolderPath);
+        cleaned = FFolderPath;
+    }
+    return ScratchPrefix(FTarget) + std::to_string(counter++) + ".tmp";
+}
+
+void TTemporary::Named(const std::string& AName) {
+    FName = AName;
+    FGuard = std::make_unique<TScratchGuard>(FFolderPath + AName);
 }
 
 int TTemporary::Create() {
     const int unnamed = openat(FFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (unnamed >= 0 || PlainSaveMayWork(errno)) return unnamed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = NextTemporaryName();
+        const std::string name = NextName();
+        const TSignalHold hold;
         const int fd = openat(FFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) FName = name;
+        if (fd >= 0) Named(name);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -201,15 +223,17 @@ int TTemporary::Link(int AFd, const std::string& AName) {
 
 int TTemporary::LinkNamed(int AFd) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = NextTemporaryName();
+        const std::string name = NextName();
+        const TSignalHold hold;
         const int error = Link(AFd, name);
-        if (error == 0) FName = name;
+        if (error == 0) Named(name);
         if (error != EEXIST) return error;
     }
     return EEXIST;
 }
 
 TOutcome TTemporary::Write(const std::string& AName, const TWriteBytes& ABytes, int& AError) {
+    FTarget = AName;
     TFd fd(Create());
     if (fd.Get() < 0) {
         AError = errno;
@@ -231,6 +255,7 @@ TOutcome TTemporary::Write(const std::string& AName, const TWriteBytes& ABytes, 
     if ((AError = fd.Close()) != 0) return TOutcome::Failed;
     if (renameat(FFolder, FName.c_str(), FFolder, AName.c_str()) == 0) {
         FName.clear();
+        FGuard.reset();
         return TOutcome::Done;
     }
     AError = errno;
@@ -264,7 +289,8 @@ void WriteBytesAtomically(const std::string& APath, const TWriteBytes& ABytes) {
     int error = 0;
     TOutcome outcome;
     {
-        TTemporary temporary(folderFd.Get(), exists ? &old : nullptr);
+        TTemporary temporary(folderFd.Get(), slash == std::string::npos ? std::string() : folder + "/",
+                             exists ? &old : nullptr);
         outcome = temporary.Write(name, ABytes, error);
     }
     if (outcome == TOutcome::InPlace) return WriteInPlace(APath, target, ABytes);

@@ -31,7 +31,10 @@ const std::vector<std::string> kSamples = {"hershey-simplex", "hershey-unicode",
 // both takes them.
 const std::string kMixed = "simplex-with-bigfont";
 
-std::string SamplePath(const std::string& AName) { return VELLUMARK_SOURCE_DIR "/samples/" + AName + ".shx"; }
+std::string SamplePath(const std::string& AName) {
+    const bool big = AName == "hershey-bigfont" || AName == "hershey-extfont";
+    return VELLUMARK_SOURCE_DIR + std::string(big ? "/samples/bigfont/" : "/samples/") + AName + ".shx";
+}
 
 std::vector<std::string> Words(const std::string& ALine) {
     std::istringstream in(ALine);
