@@ -51,6 +51,7 @@ struct TDirEntry {
 // Files a writer makes meanwhile are caught by the next pass.
 void RemoveTreeAt(int AParent, const char* AName, int ADepth) {
     if (unlinkat(AParent, AName, 0) == 0 || errno != EISDIR) return;
+#ifndef __EMSCRIPTEN__  // WebAssembly has no getdents64, and no signals to end a process
     if (ADepth > 0) {
         const int fd = openat(AParent, AName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
@@ -69,6 +70,9 @@ void RemoveTreeAt(int AParent, const char* AName, int ADepth) {
             close(fd);
         }
     }
+#else
+    (void)ADepth;
+#endif
     unlinkat(AParent, AName, AT_REMOVEDIR);
 }
 
