@@ -135,21 +135,11 @@ EMSCRIPTEN_KEEPALIVE int vm_styled_text(TFont* AFont, const char* AText, TFont* 
                                         const char* AAlign, double AHeight, double AWidthFactor, double AOblique,
                                         int AFlags, double AX, double AY, double AToX, double AToY) {
     return Guard([&] {
-        vellumark::TStyleOptions options;
-        options.BigFont = ABigFont;
-        options.CodePage = ACodePage;
-        options.Align = AAlign;
-        options.Height = AHeight;
-        options.WidthFactor = AWidthFactor;
-        options.Oblique = AOblique;
-        options.Backwards = AFlags & 1;
-        options.UpsideDown = AFlags & 2;
-        options.Vertical = AFlags & 4;
-        options.HasTo = AFlags & 8;
-        options.X = AX;
-        options.Y = AY;
-        options.ToX = AToX;
-        options.ToY = AToY;
+        const vellumark::TStyleOptions options{.BigFont = ABigFont, .CodePage = ACodePage, .Height = AHeight,
+                                               .WidthFactor = AWidthFactor, .Oblique = AOblique,
+                                               .Backwards = (AFlags & 1) != 0, .UpsideDown = (AFlags & 2) != 0,
+                                               .Vertical = (AFlags & 4) != 0, .Align = AAlign, .X = AX, .Y = AY,
+                                               .HasTo = (AFlags & 8) != 0, .ToX = AToX, .ToY = AToY};
         vellumark::TStyledDrawing drawing = AFont->StyledText(AText, options, AFlags & 16);
         Result = {};
         Result.Lines = std::move(drawing.Lines);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "Errors.h"
@@ -93,19 +92,12 @@ py::dict StyledText(TPyFont& AFont, const std::string& AText, TPyFont* ABigFont,
                     double AHeight, double AWidthFactor, double AOblique, bool ABackwards, bool AUpsideDown,
                     bool AVertical, const std::string& AAlign, std::pair<double, double> AAt,
                     std::optional<std::pair<double, double>> ATo) {
-    vellumark::TStyleOptions options;
-    options.BigFont = ABigFont ? &ABigFont->Font() : nullptr;
-    options.CodePage = ACodePage;
-    options.Height = AHeight;
-    options.WidthFactor = AWidthFactor;
-    options.Oblique = AOblique;
-    options.Backwards = ABackwards;
-    options.UpsideDown = AUpsideDown;
-    options.Vertical = AVertical;
-    options.Align = AAlign;
-    std::tie(options.X, options.Y) = AAt;
-    options.HasTo = ATo.has_value();
-    if (ATo) std::tie(options.ToX, options.ToY) = *ATo;
+    const auto [toX, toY] = ATo.value_or(std::pair<double, double>{0, 0});
+    const vellumark::TStyleOptions options{.BigFont = ABigFont ? &ABigFont->Font() : nullptr, .CodePage = ACodePage,
+                                           .Height = AHeight, .WidthFactor = AWidthFactor, .Oblique = AOblique,
+                                           .Backwards = ABackwards, .UpsideDown = AUpsideDown, .Vertical = AVertical,
+                                           .Align = AAlign, .X = AAt.first, .Y = AAt.second,
+                                           .HasTo = ATo.has_value(), .ToX = toX, .ToY = toY};
     vellumark::TStyledDrawing drawing = Drawing([&] { return AFont.Font().StyledText(AText, options, ADraw); });
     py::dict out = MetricsDict(drawing.Metrics);
     if (ADraw) {
