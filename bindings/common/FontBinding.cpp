@@ -1,5 +1,8 @@
 #include "FontBinding.h"
 
+#include <optional>
+#include <utility>
+
 #include "CodePage.h"
 #include "Errors.h"
 #include "Text.h"
@@ -12,6 +15,10 @@ constexpr const char* kShapeNotFound = "Shape %d not found!";
 constexpr const char* kUnknownCodePage = "Unknown code page \"%s\"";
 constexpr const char* kBadHeight = "The text height must be a positive finite number, not %g";
 constexpr const char* kBadScale = "The scale must be a positive finite number, not %g";
+constexpr const char* kBadAlign = "Unknown text alignment \"%s\": left, center, right, middle, aligned or fit";
+constexpr const char* kNeedsTo = "Aligned and fit text needs the second point (to)";
+constexpr const char* kNotBigFont = "The big font given for the text is not a big font";
+constexpr const char* kNoTo = "The second point (to) goes with aligned and fit text only";
 
 // The exact points into flat arrays: a pen-down move after a pen-up one
 // starts a polyline at the pen's position, as the vector writers have it.
@@ -66,6 +73,26 @@ const char* KindName(shxfont::TShxFontKind AKind) {
         case shxfont::fkBigFont: return "bigfont";
         default: return "unknown";
     }
+}
+
+// The code page as the bindings name it: "" for the big font's own,
+// "none" for none; checked so that a misspelt name fails rather than
+// drawing every code as a single byte.
+std::optional<std::string> BigFontCodePage(const std::string& ACodePage) {
+    if (ACodePage.empty()) return std::nullopt;
+    if (ACodePage == "none") return std::string();
+    if (!shxfont::IsKnownCodePage(ACodePage)) shxfont::RaiseError(kUnknownCodePage, ACodePage.c_str());
+    return ACodePage;
+}
+
+shxfont::TTextAlign AlignOf(const std::string& AName) {
+    static const std::pair<const char*, shxfont::TTextAlign> kAligns[] = {
+        {"left", shxfont::TTextAlign::Left},       {"center", shxfont::TTextAlign::Center},
+        {"right", shxfont::TTextAlign::Right},     {"middle", shxfont::TTextAlign::Middle},
+        {"aligned", shxfont::TTextAlign::Aligned}, {"fit", shxfont::TTextAlign::Fit}};
+    for (const auto& [name, align] : kAligns)
+        if (AName == name) return align;
+    shxfont::RaiseError(kBadAlign, AName.c_str());
 }
 
 }  // namespace
@@ -169,6 +196,39 @@ TDrawing TFont::Text(const std::string& AText, TFont* ABigFont, const std::strin
     drawn.SetTextHeight(height);
     collector.Finish();
     drawn.GetBounds(drawing.Xmin, drawing.Xmax, drawing.Ymin, drawing.Ymax);
+    return drawing;
+}
+
+TStyledDrawing TFont::StyledText(const std::string& AText, const TStyleOptions& AOptions, bool ADraw) {
+    shxfont::TTextStyle style;
+    style.Font = &FFont;
+    if (AOptions.BigFont) {
+        if (AOptions.BigFont->FFont.FontKind() != shxfont::fkBigFont) shxfont::RaiseError("%s", kNotBigFont);
+        style.BigFont = &AOptions.BigFont->FFont;
+        style.BigFontCodePage = BigFontCodePage(AOptions.CodePage);
+    } else if (FFont.FontKind() == shxfont::fkBigFont) {
+        style.BigFontCodePage = BigFontCodePage(AOptions.CodePage);
+    }
+    style.Height = AOptions.Height;
+    style.WidthFactor = AOptions.WidthFactor;
+    style.ObliqueDegrees = AOptions.Oblique;
+    style.Backwards = AOptions.Backwards;
+    style.UpsideDown = AOptions.UpsideDown;
+    style.Vertical = AOptions.Vertical;
+    shxfont::TTextPlacement placement{AlignOf(AOptions.Align), AOptions.X, AOptions.Y, AOptions.ToX, AOptions.ToY};
+    const bool between =
+        placement.Align == shxfont::TTextAlign::Aligned || placement.Align == shxfont::TTextAlign::Fit;
+    if (between && !AOptions.HasTo) shxfont::RaiseError("%s", kNeedsTo);
+    if (!between && AOptions.HasTo) shxfont::RaiseError("%s", kNoTo);
+    const std::u16string text = shxfont::Utf8ToUtf16(AText);
+    TStyledDrawing drawing;
+    if (!ADraw) {
+        drawing.Metrics = shxfont::MeasureStyledText(style, text, placement);
+        return drawing;
+    }
+    TFlatCollector collector(drawing.Lines);
+    drawing.Metrics = shxfont::DrawStyledText(&collector, style, text, placement);
+    collector.Finish();
     return drawing;
 }
 

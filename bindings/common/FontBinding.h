@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Font.h"
+#include "TextStyle.h"
 
 namespace vellumark {
 
@@ -36,6 +37,31 @@ struct TAllDrawings {
     std::vector<uint32_t> GlyphStarts{0};
     std::vector<double> Ends;
     std::vector<double> Bounds;
+};
+
+class TFont;
+
+// A styled text's style and placement as the bindings take them: the
+// library's TTextStyle and TTextPlacement with fonts as bindings' fonts
+// and the alignment by its name.
+struct TStyleOptions {
+    TFont* BigFont = nullptr;
+    std::string CodePage;  // the big font's code page: "" for its own, "none" for none
+    double Height = 1;     // drawing units for the font's Above
+    double WidthFactor = 1;
+    double Oblique = 0;  // degrees
+    bool Backwards = false, UpsideDown = false, Vertical = false;
+    std::string Align = "left";  // left, center, right, middle, aligned, fit
+    double X = 0, Y = 0;         // the insertion point
+    bool HasTo = false;          // aligned and fit need the second point, the others take none
+    double ToX = 0, ToY = 0;
+};
+
+// A styled text as drawn: its polylines (empty when only measured) and
+// the library's metrics.
+struct TStyledDrawing {
+    TLines Lines;
+    shxfont::TTextMetrics Metrics;
 };
 
 struct TShapeEntry {
@@ -74,6 +100,10 @@ public:
     // the big font's own; "none" for no code page). The pen's end is not
     // known for a text: EndX, EndY stay 0.
     TDrawing Text(const std::string& AText, TFont* ABigFont, const std::string& ACodePage, double AHeight);
+    // A text (UTF-8) as a text style draws it: special codes read, the
+    // style's width factor, slant, mirrors and vertical stacking, placed by
+    // its alignment. ADraw false measures it without collecting points.
+    TStyledDrawing StyledText(const std::string& AText, const TStyleOptions& AOptions, bool ADraw);
     // The .shp definition text of the shape, lines ending in CR LF.
     std::string Definition(int ANumber);
 

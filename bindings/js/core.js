@@ -64,6 +64,20 @@ export function createApi(m) {
     return result;
   }
 
+  // The styled text's metrics, as the library measured them.
+  function metrics() {
+    const first = m._vm_metrics() / Float64Array.BYTES_PER_ELEMENT;
+    const v = m.HEAPF64.slice(first, first + 13);
+    return {
+      ink: v[4] ? { xmin: v[0], ymin: v[1], xmax: v[2], ymax: v[3] } : null,
+      start: [v[5], v[6]],
+      end: [v[7], v[8]],
+      advance: [v[9], v[10]],
+      height: v[11],
+      widthFactor: v[12],
+    };
+  }
+
   const registry = typeof FinalizationRegistry === 'function' ? new FinalizationRegistry((ptr) => m._vm_free(ptr)) : null;
 
   class Font {
@@ -111,6 +125,32 @@ export function createApi(m) {
         m._vm_text(this.#handle(), t, big, c, options.height ?? 1));
       if (!ok) fail();
       return drawing();
+    }
+
+    #styled(text, options, draw) {
+      const big = options.bigFont ? options.bigFont.#handle() : 0;
+      const [x, y] = options.at ?? [0, 0];
+      const to = options.to;
+      const flags = (options.backwards ? 1 : 0) | (options.upsideDown ? 2 : 0) | (options.vertical ? 4 : 0) |
+        (to ? 8 : 0) | (draw ? 16 : 0);
+      const ok = withStrings([text, options.codePage ?? '', options.align ?? 'left'], (t, c, a) =>
+        m._vm_styled_text(this.#handle(), t, big, c, a, options.height ?? 1, options.widthFactor ?? 1,
+          options.oblique ?? 0, flags, x, y, to ? to[0] : 0, to ? to[1] : 0));
+      if (!ok) fail();
+      return ok;
+    }
+
+    styledText(text, options = {}) {
+      this.#styled(text, options, true);
+      const result = { points: take(POINTS, Float64Array), starts: take(STARTS, Uint32Array), ...metrics() };
+      m._vm_release();
+      return result;
+    }
+
+    measureText(text, options = {}) {
+      this.#styled(text, options, false);
+      m._vm_release();
+      return metrics();
     }
 
     definition(number) {

@@ -73,14 +73,69 @@ export interface TextOptions {
   height?: number;
 }
 
+export type TextAlign = 'left' | 'center' | 'right' | 'middle' | 'aligned' | 'fit';
+
+export interface StyleOptions {
+  /** A big font: drawn first, this font for what it lacks. */
+  bigFont?: Font;
+  /** The code page of the text's codes: the big font's own unless given; "none" for none. */
+  codePage?: string;
+  /** Drawing units for the font's Above; 1 unless given. */
+  height?: number;
+  /** Widths times this; 1 unless given. */
+  widthFactor?: number;
+  /** The slant of the verticals to the right, in degrees (-85 to 85). */
+  oblique?: number;
+  /** Mirrored left to right about the insertion point. */
+  backwards?: boolean;
+  /** Mirrored about the baseline. */
+  upsideDown?: boolean;
+  /** Characters stacked downwards. */
+  vertical?: boolean;
+  /** How the text sits on its point(s); 'left' unless given. */
+  align?: TextAlign;
+  /** The insertion point (the first point of aligned and fit); [0, 0] unless given. */
+  at?: [number, number];
+  /** The second point: only, and always, for aligned and fit. */
+  to?: [number, number];
+}
+
+/** A styled text as drawn, in the drawing's units. */
+export interface TextMetrics {
+  /** The box of the lines drawn, underlines included; null without ink. */
+  ink: Bounds | null;
+  /** Where the pen started and where it ended (where more text goes on). */
+  start: [number, number];
+  end: [number, number];
+  /** The pen's way in the text's own frame, before placement and mirrors. */
+  advance: [number, number];
+  /** The height and width factor as drawn: aligned and fit change them. */
+  height: number;
+  widthFactor: number;
+}
+
+/** A styled text's polylines (as in Drawing) and its metrics. */
+export interface StyledDrawing extends TextMetrics {
+  points: Float64Array;
+  starts: Uint32Array;
+}
+
 export interface Font {
   readonly info: FontInfo;
   /** The first shape of the number, drawn on its own from (0, 0). */
   glyph(number: number, options?: DrawOptions): Drawing;
   /** Every shape that is a glyph, in file order, in one call. */
   allGlyphs(options?: DrawOptions): AllGlyphs;
-  /** A text from (0, 0), as a text style draws it. */
+  /** A text from (0, 0), its characters as they stand (no special codes: see styledText). */
   text(text: string, options?: TextOptions): Drawing;
+  /**
+   * A text as a text style draws it: %%c %%d %%p %%nnn %%% %%u %%o and
+   * \U+XXXX, \M+cXXXX read; width factor, slant, mirrors, vertical
+   * stacking; placed by its alignment.
+   */
+  styledText(text: string, options?: StyleOptions): StyledDrawing;
+  /** The same text's metrics alone, without drawing it. */
+  measureText(text: string, options?: StyleOptions): TextMetrics;
   /** The shape's .shp definition text, lines ending in CR LF. */
   definition(number: number): string;
   /** Frees the font's memory now rather than when it is collected. */

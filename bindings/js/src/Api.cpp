@@ -3,7 +3,9 @@
 // message for vm_error, which the JavaScript side throws as an Error.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "FontBinding.h"
@@ -16,6 +18,9 @@ std::string Error;
 // The last drawing, until the JavaScript side has copied its arrays.
 vellumark::TAllDrawings Result;
 std::string Text;
+// The last styled text's metrics: ink Xmin, Ymin, Xmax, Ymax, whether
+// there is ink, start X, Y, end X, Y, advance X, Y, height, width factor.
+double Metrics[13];
 
 template <typename TCall>
 int Guard(TCall&& ACall) {
@@ -55,6 +60,15 @@ void Keep(vellumark::TDrawing&& ADrawing) {
     Result.Lines = std::move(ADrawing.Lines);
     Result.Ends = {ADrawing.EndX, ADrawing.EndY};
     Result.Bounds = {ADrawing.Xmin, ADrawing.Ymin, ADrawing.Xmax, ADrawing.Ymax};
+}
+
+void KeepMetrics(const shxfont::TTextMetrics& AMetrics) {
+    const double values[] = {AMetrics.Ink.Xmin, AMetrics.Ink.Ymin, AMetrics.Ink.Xmax,   AMetrics.Ink.Ymax,
+                             AMetrics.HasInk ? 1.0 : 0.0, AMetrics.StartX, AMetrics.StartY, AMetrics.EndX,
+                             AMetrics.EndY, AMetrics.AdvanceX, AMetrics.AdvanceY, AMetrics.Height,
+                             AMetrics.WidthFactor};
+    static_assert(sizeof values == sizeof Metrics);
+    std::copy(std::begin(values), std::end(values), Metrics);
 }
 
 }  // namespace
@@ -114,6 +128,26 @@ EMSCRIPTEN_KEEPALIVE int vm_text(TFont* AFont, const char* AText, TFont* ABigFon
                                  double AHeight) {
     return Guard([&] { Keep(AFont->Text(AText, ABigFont, ACodePage, AHeight)); });
 }
+
+// Flags of a styled text: 1 backwards, 2 upside down, 4 vertical, 8 a
+// second point given; 16 draws it (else it is only measured).
+EMSCRIPTEN_KEEPALIVE int vm_styled_text(TFont* AFont, const char* AText, TFont* ABigFont, const char* ACodePage,
+                                        const char* AAlign, double AHeight, double AWidthFactor, double AOblique,
+                                        int AFlags, double AX, double AY, double AToX, double AToY) {
+    return Guard([&] {
+        const vellumark::TStyleOptions options{.BigFont = ABigFont, .CodePage = ACodePage, .Height = AHeight,
+                                               .WidthFactor = AWidthFactor, .Oblique = AOblique,
+                                               .Backwards = (AFlags & 1) != 0, .UpsideDown = (AFlags & 2) != 0,
+                                               .Vertical = (AFlags & 4) != 0, .Align = AAlign, .X = AX, .Y = AY,
+                                               .HasTo = (AFlags & 8) != 0, .ToX = AToX, .ToY = AToY};
+        vellumark::TStyledDrawing drawing = AFont->StyledText(AText, options, AFlags & 16);
+        Result = {};
+        Result.Lines = std::move(drawing.Lines);
+        KeepMetrics(drawing.Metrics);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const double* vm_metrics() { return Metrics; }
 
 EMSCRIPTEN_KEEPALIVE const char* vm_definition(TFont* AFont, int ANumber) {
     return Guard([&] { Text = AFont->Definition(ANumber); }) ? Text.c_str() : nullptr;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "Errors.h"
 #include "FontBinding.h"
@@ -68,6 +70,44 @@ auto Drawing(TCall&& ACall) {
     return ACall();
 }
 
+py::tuple Pair(double AX, double AY) { return py::make_tuple(AX, AY); }
+
+py::dict MetricsDict(const shxfont::TTextMetrics& AMetrics) {
+    py::dict out;
+    out["ink"] = AMetrics.HasInk ? py::object(py::make_tuple(AMetrics.Ink.Xmin, AMetrics.Ink.Ymin, AMetrics.Ink.Xmax,
+                                                             AMetrics.Ink.Ymax))
+                                 : py::object(py::none());
+    out["start"] = Pair(AMetrics.StartX, AMetrics.StartY);
+    out["end"] = Pair(AMetrics.EndX, AMetrics.EndY);
+    out["advance"] = Pair(AMetrics.AdvanceX, AMetrics.AdvanceY);
+    out["height"] = AMetrics.Height;
+    out["width_factor"] = AMetrics.WidthFactor;
+    return out;
+}
+
+// styled_text (ADraw: the points and the metrics) and measure_text (the
+// metrics alone), from the keyword arguments both take.
+template <bool ADraw>
+py::dict StyledText(TPyFont& AFont, const std::string& AText, TPyFont* ABigFont, const std::string& ACodePage,
+                    double AHeight, double AWidthFactor, double AOblique, bool ABackwards, bool AUpsideDown,
+                    bool AVertical, const std::string& AAlign, std::pair<double, double> AAt,
+                    std::optional<std::pair<double, double>> ATo) {
+    const auto [toX, toY] = ATo.value_or(std::pair<double, double>{0, 0});
+    const vellumark::TStyleOptions options{.BigFont = ABigFont ? &ABigFont->Font() : nullptr, .CodePage = ACodePage,
+                                           .Height = AHeight, .WidthFactor = AWidthFactor, .Oblique = AOblique,
+                                           .Backwards = ABackwards, .UpsideDown = AUpsideDown, .Vertical = AVertical,
+                                           .Align = AAlign, .X = AAt.first, .Y = AAt.second,
+                                           .HasTo = ATo.has_value(), .ToX = toX, .ToY = toY};
+    vellumark::TStyledDrawing drawing = Drawing([&] { return AFont.Font().StyledText(AText, options, ADraw); });
+    py::dict out = MetricsDict(drawing.Metrics);
+    if (ADraw) {
+        const size_t points = drawing.Lines.Points.size() / 2, starts = drawing.Lines.Starts.size();
+        out["points"] = Own(std::move(drawing.Lines.Points), {Size(points), 2});
+        out["starts"] = Own(std::move(drawing.Lines.Starts), {Size(starts)});
+    }
+    return out;
+}
+
 py::dict Info(TPyFont& AFont) {
     const vellumark::TFontInfo info = Drawing([&] { return AFont.Font().Info(); });
     py::dict out;
@@ -87,6 +127,13 @@ py::dict Info(TPyFont& AFont) {
 }
 
 }  // namespace
+
+// The keyword arguments of styled_text and measure_text.
+#define STYLE_ARGS                                                                                                  \
+    py::arg("text"), py::kw_only(), py::arg("big_font") = nullptr, py::arg("code_page") = "",                      \
+        py::arg("height") = 1.0, py::arg("width_factor") = 1.0, py::arg("oblique") = 0.0,                          \
+        py::arg("backwards") = false, py::arg("upside_down") = false, py::arg("vertical") = false,                 \
+        py::arg("align") = "left", py::arg("at") = std::pair<double, double>{0, 0}, py::arg("to") = py::none()
 
 PYBIND11_MODULE(_vellumark, m) {
     m.doc() = "Compiled vector shape fonts (.shx): every kind read, glyphs and texts drawn as polylines";
@@ -133,6 +180,13 @@ PYBIND11_MODULE(_vellumark, m) {
             },
             py::arg("text"), py::arg("big_font") = nullptr, py::arg("code_page") = "", py::arg("height") = 1.0,
             "A text from (0, 0), as a text style draws it.")
+        .def("styled_text", &StyledText<true>, STYLE_ARGS,
+             "A text as a text style draws it: special codes (%%c %%d %%p %%nnn %%% %%u %%o, \\U+XXXX, \\M+cXXXX) "
+             "read, width factor, slant, mirrors, vertical stacking, placed by its alignment: its points and starts "
+             "with the metrics of measure_text.")
+        .def("measure_text", &StyledText<false>, STYLE_ARGS,
+             "A styled text's metrics without drawing it: ink (xmin, ymin, xmax, ymax) or None, start, end, advance "
+             "(in the text's own frame), height and width_factor as drawn.")
         .def(
             "definition", [](TPyFont& self, int number) { return Drawing([&] { return self.Font().Definition(number); }); },
             py::arg("number"), "The shape's .shp definition text, lines ending in CR LF.");
