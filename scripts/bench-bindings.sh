@@ -21,7 +21,7 @@ peers=$root/build-wasm/peers
     (mkdir -p "$peers" && cd "$peers" && npm install --silent --no-save --no-audit --no-fund @mlightcad/shx-parser@1.4.5)
 echo "== node"
 taskset -c "$core" node bench/bindings/node_bench.mjs build-wasm/package "$peers" "$kst32b" \
-    samples/hershey-simplex.shx samples/hershey-bigfont.shx "$rounds"
+    samples/hershey-simplex.shx samples/bigfont/hershey-bigfont.shx "$rounds"
 
 echo "== Python"
 venv=$root/build-wasm/venv-bench

@@ -70,7 +70,7 @@ for (const path of fonts()) {
 }
 
 test('info and definitions are the native ones', () => {
-  const path = join(root, 'samples/hershey-bigfont.shx');
+  const path = join(root, 'samples/bigfont/hershey-bigfont.shx');
   const font = load(path);
   const info = font.info;
   assert.equal(info.kind, 'bigfont');
@@ -88,7 +88,7 @@ test('info and definitions are the native ones', () => {
 
 test('a text with a big font draws in its code page, not in a stand-in', () => {
   const simplex = load(join(root, 'samples/hershey-simplex.shx'));
-  const big = load(join(root, 'samples/hershey-bigfont.shx'));
+  const big = load(join(root, 'samples/bigfont/hershey-bigfont.shx'));
   // 'A' from the primary font, '、' from the big font, 'あ' (which
   // neither has) as the primary's '?': 27 points, as natively.
   const text = simplex.text('A、あ', { bigFont: big });

@@ -145,7 +145,7 @@ test('codes draw the glyphs they stand for', () => {
 
 test('styled text failures are Errors with the message', () => {
   const simplex = load('samples/hershey-simplex.shx');
-  const big = load('samples/hershey-bigfont.shx');
+  const big = load('samples/bigfont/hershey-bigfont.shx');
   const cases = [
     [{ align: 'centre' }, /^Unknown text alignment "centre"/],
     [{ align: 'fit' }, /needs the second point/],

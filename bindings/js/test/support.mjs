@@ -20,7 +20,7 @@ export async function loadPackage() {
 // Every sample font and every real font of the corpus, when it is there.
 export function fonts() {
   const list = [];
-  for (const dir of [join(root, 'samples'), join(root, '../shared/corpus')]) {
+  for (const dir of [join(root, 'samples'), join(root, 'samples/bigfont'), join(root, '../shared/corpus')]) {
     if (!existsSync(dir)) continue;
     for (const name of readdirSync(dir).sort()) if (/\.shx$/i.test(name)) list.push(join(dir, name));
   }

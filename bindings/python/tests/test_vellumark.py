@@ -22,7 +22,7 @@ CLI = os.environ.get("VELLUMARK_CLI", str(ROOT / "build/src/cli/vellumark-cli"))
 
 def fonts():
     found = []
-    for folder in (ROOT / "samples", ROOT.parent / "shared" / "corpus"):
+    for folder in (ROOT / "samples", ROOT / "samples" / "bigfont", ROOT.parent / "shared" / "corpus"):
         if folder.is_dir():
             found += sorted(p for p in folder.iterdir() if p.suffix.lower() == ".shx")
     return found
@@ -66,11 +66,11 @@ class AgreementTest(unittest.TestCase):
                         numpy.testing.assert_allclose(every["points"][a:b].ravel(), coordinates, rtol=1e-9, atol=1e-9)
 
     def test_info_definition_and_text(self):
-        big = vellumark.readfile(ROOT / "samples/hershey-bigfont.shx")
+        big = vellumark.readfile(ROOT / "samples/bigfont/hershey-bigfont.shx")
         info = big.info
         self.assertEqual((info["kind"], info["name"], info["code_page"]), ("bigfont", "Hershey Full Width", "CP932"))
         self.assertEqual(info["ranges"], [(0x81, 0x9F), (0xE0, 0xFC)])
-        native = cli("def", ROOT / "samples/hershey-bigfont.shx", "0x8260")
+        native = cli("def", ROOT / "samples/bigfont/hershey-bigfont.shx", "0x8260")
         self.assertEqual(big.definition(0x8260).replace("\r\n", "\n").rstrip("\n"), native.replace("\r\n", "\n").rstrip("\n"))
         simplex = vellumark.readfile(ROOT / "samples/hershey-simplex.shx")
         self.assertEqual(len(simplex.text("A、あ", big_font=big)["points"]), 27)
@@ -195,7 +195,7 @@ class StyledTextTest(unittest.TestCase):
 
     def test_styled_text_failures_are_value_errors(self):
         simplex = vellumark.readfile(ROOT / "samples/hershey-simplex.shx")
-        big = vellumark.readfile(ROOT / "samples/hershey-bigfont.shx")
+        big = vellumark.readfile(ROOT / "samples/bigfont/hershey-bigfont.shx")
         cases = [
             ({"align": "centre"}, 'Unknown text alignment "centre"'),
             ({"align": "fit"}, "needs the second point"),
