@@ -94,6 +94,11 @@ TGlyphFont::TGlyphFont() : FFont(std::make_unique<shxfont::TShxFont>()) {}
 TGlyphFont::~TGlyphFont() = default;
 
 void TGlyphFont::Load(const QString& APath) {
+    LoadUnmeasured(APath);
+    EnsureHeight();
+}
+
+void TGlyphFont::LoadUnmeasured(const QString& APath) {
     auto font = std::make_unique<shxfont::TShxFont>();
     font->LoadFromFile(QFile::encodeName(APath).toStdString(), shxfont::TLoadOptions{true});
     FFont = std::move(font);
@@ -103,9 +108,16 @@ void TGlyphFont::Load(const QString& APath) {
     const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
     FUnitsHigh = library ? 0 : FFont->Above() + FFont->Below();
     FUnitsBelow = library ? 0 : FFont->Below();
-    if (FUnitsHigh <= 0) {
-        // No header height to go by: the tallest (or widest) shape measured.
-        double tallest = 0;
+    FHeightKnown = FUnitsHigh > 0;
+}
+
+void TGlyphFont::EnsureHeight() {
+    if (FHeightKnown) return;
+    // No header height to go by: the tallest (or widest) shape measured,
+    // within the work a whole-font pass may do.
+    double tallest = 0;
+    {
+        const shxfont::TShxFont::TWholeFontWork pass(*FFont);
         for (int i = 0; i < std::min(Count(), kMeasuredShapes); ++i) {
             try {
                 const TGlyphBounds b = Measure(i);
@@ -114,9 +126,14 @@ void TGlyphFont::Load(const QString& APath) {
                 // A shape that does not draw has no height to give.
             }
         }
-        FUnitsHigh = std::isfinite(tallest) && tallest >= 1 ? tallest : 1;
-        FUnitsBelow = 0;
     }
+    SetHeight(std::isfinite(tallest) && tallest >= 1 ? tallest : 1, 0);
+}
+
+void TGlyphFont::SetHeight(double AUnitsHigh, double AUnitsBelow) {
+    FUnitsHigh = std::isfinite(AUnitsHigh) && AUnitsHigh > 0 ? AUnitsHigh : 1;
+    FUnitsBelow = std::isfinite(AUnitsBelow) ? AUnitsBelow : 0;
+    FHeightKnown = true;
 }
 
 void TGlyphFont::Clear() {
@@ -126,6 +143,7 @@ void TGlyphFont::Clear() {
     FCodePage.clear();
     FUnitsHigh = 1;
     FUnitsBelow = 0;
+    FHeightKnown = true;
 }
 
 QString TGlyphFont::NumberText(int AIndex) const {

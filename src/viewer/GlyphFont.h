@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,15 @@ public:
     // Reads the file, big fonts included. A failure raises and leaves the
     // font as it was.
     void Load(const QString& APath);
+    // Reads the file without measuring a shape library's height, which
+    // can cost a hostile font seconds: the map's worker measures it and
+    // hands it over with SetHeight, or EnsureHeight measures it here.
+    void LoadUnmeasured(const QString& APath);
+    bool HeightKnown() const { return FHeightKnown; }
+    void EnsureHeight();
+    double UnitsHigh() const { return FUnitsHigh; }
+    double UnitsBelow() const { return FUnitsBelow; }
+    void SetHeight(double AUnitsHigh, double AUnitsBelow);
     // Back to no font at all.
     void Clear();
     const QString& Path() const { return FPath; }
@@ -128,6 +138,7 @@ private:
     std::string FCodePage;
     double FUnitsHigh = 1;  // the font's height in shape units
     double FUnitsBelow = 0;
+    bool FHeightKnown = true;
 };
 
 // List position of the shape a character stands for in the font, as the
@@ -149,3 +160,5 @@ TSearchResult FindShape(const TGlyphFont& AFont, const QString& AText, int AFrom
 QString CharacterCode(char32_t AChar);
 
 }  // namespace viewer
+
+Q_DECLARE_METATYPE(viewer::TGlyphPicture)

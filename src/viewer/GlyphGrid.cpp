@@ -72,18 +72,21 @@ Qt::ItemFlags TGlyphMapModel::flags(const QModelIndex& AIndex) const {
 
 // ---- TGlyphCellDelegate ----
 
-TGlyphCellDelegate::TGlyphCellDelegate(TGlyphFont& AFont, QObject* AParent)
-    : QStyledItemDelegate(AParent), FFont(AFont), FCache(kCacheKib) {}
+TGlyphCellDelegate::TGlyphCellDelegate(TGlyphFont& AFont, TGlyphWorker& AWorker, QObject* AParent)
+    : QStyledItemDelegate(AParent), FFont(AFont), FWorker(AWorker), FCache(kCacheKib) {}
 
 void TGlyphCellDelegate::SetCellSize(int ASize) { FCellSize = ASize; }
 
-const TGlyphPicture& TGlyphCellDelegate::Glyph(int AShape, int ASize) const {
-    const quint64 key = static_cast<quint64>(AShape) << 16 | static_cast<quint64>(ASize);
-    if (const TGlyphPicture* cached = FCache.object(key)) return *cached;
-    auto* picture = new TGlyphPicture(FFont.Picture(AShape, ASize));
+const TGlyphPicture* TGlyphCellDelegate::Glyph(int AShape, int ASize) const {
+    if (const TGlyphPicture* cached = FCache.object(TGlyphWorker::Key(AShape, ASize))) return cached;
+    if (FReady) FWorker.Request(AShape, ASize);
+    return nullptr;
+}
+
+void TGlyphCellDelegate::Store(int AShape, int ASize, const TGlyphPicture& APicture) {
+    auto* picture = new TGlyphPicture(APicture);
     const qsizetype cost = std::max<qsizetype>(1, picture->Image.sizeInBytes() / 1024);
-    FCache.insert(key, picture, cost);
-    return *FCache.object(key);
+    FCache.insert(TGlyphWorker::Key(AShape, ASize), picture, cost);
 }
 
 void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
@@ -103,10 +106,14 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
     // sharp lines; at a ratio of 1 these are the cell's own.
     const qreal ratio = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
     const int deviceSize = ratio == 1 ? size : std::clamp(static_cast<int>(std::lround(size * ratio)), 8, 4096);
-    const TGlyphPicture& glyph = Glyph(shape, deviceSize);
+    const TGlyphPicture* drawn = Glyph(shape, deviceSize);
     const bool selected = AOption.state & QStyle::State_Selected;
-    if (!glyph.Image.isNull()) {
-        QImage image = glyph.Image;
+    if (!drawn) {
+        // Not drawn yet: a faint frame where the glyph will be.
+        APainter->setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1, Qt::DotLine));
+        APainter->drawRect(square.adjusted(size / 4, size / 4, -size / 4, -size / 4));
+    } else if (!drawn->Image.isNull()) {
+        QImage image = drawn->Image;
         image.setDevicePixelRatio(static_cast<qreal>(deviceSize) / size);
         APainter->drawImage(square.topLeft(), image);
     } else {
@@ -116,7 +123,7 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
         small.setPixelSize(std::clamp(size / 9, 7, 11));
         APainter->setFont(small);
         APainter->setPen(QColor(0xB0, 0x00, 0x00));
-        APainter->drawText(square.adjusted(2, size / 5, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, glyph.Error);
+        APainter->drawText(square.adjusted(2, size / 5, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, drawn->Error);
     }
     if (size >= kLabelledCell) {
         QFont small = AOption.font;

@@ -1,7 +1,8 @@
 // The glyph map's grid: a table model laying the font's shapes out in
-// rows of the view's width, and a delegate that draws each cell from a
-// bounded cache of drawn glyphs, so that only the cells on the screen are
-// ever drawn, whatever the font's size.
+// rows of the view's width, and a delegate that paints each cell from a
+// bounded cache of glyphs drawn by the map's worker thread, so that only
+// the cells on the screen are ever drawn, whatever the font's size, and a
+// cell not drawn yet shows a placeholder meanwhile.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -9,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include "GlyphFont.h"
+#include "GlyphWorker.h"
 
 namespace viewer {
 
@@ -43,23 +45,29 @@ class TGlyphCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit TGlyphCellDelegate(TGlyphFont& AFont, QObject* AParent = nullptr);
+    TGlyphCellDelegate(TGlyphFont& AFont, TGlyphWorker& AWorker, QObject* AParent = nullptr);
 
     void SetCellSize(int ASize);
     int CellSize() const { return FCellSize; }
     // Forgets every drawn glyph, for a font read again.
     void ClearCache() { FCache.clear(); }
     int CachedCount() const { return FCache.count(); }
+    // Keeps a glyph the worker has drawn.
+    void Store(int AShape, int ASize, const TGlyphPicture& APicture);
+    // Until the worker has the font's height, every cell is a placeholder.
+    void SetReady(bool AReady) { FReady = AReady; }
 
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
 
 private:
-    // The glyph of a shape at the cell size, drawn once and kept while
-    // the cache has room.
-    const TGlyphPicture& Glyph(int AShape, int ASize) const;
+    // The glyph of a shape at the cell size once drawn, kept while the
+    // cache has room; until then null, and asked of the worker.
+    const TGlyphPicture* Glyph(int AShape, int ASize) const;
 
     TGlyphFont& FFont;
+    TGlyphWorker& FWorker;
+    bool FReady = false;
     int FCellSize = 64;
     mutable QCache<quint64, TGlyphPicture> FCache;
 };

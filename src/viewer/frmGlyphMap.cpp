@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 
 #include "AtomicFile.h"
 #include "GlyphGrid.h"
+#include "GlyphWorker.h"
 #include "RasterCanvas.h"
 #include "ui_frmGlyphMap.h"
 
@@ -45,8 +48,19 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     if (!FDialogs) FDialogs = std::make_shared<TQtDialogs>();
     ui->setupUi(this);
     FModel = new TGlyphMapModel(FGlyphs, this);
-    FDelegate = new TGlyphCellDelegate(FGlyphs, this);
+    FWorker = new TGlyphWorker(this);
+    FDelegate = new TGlyphCellDelegate(FGlyphs, *FWorker, this);
     QTableView* grid = ui->grdGlyphs;
+    connect(FWorker, &TGlyphWorker::Opened, this, [this](bool ARead, double AUnitsHigh, double AUnitsBelow) {
+        // The cells and the glyphs drawn here go by one height.
+        if (ARead && !FGlyphs.HeightKnown()) FGlyphs.SetHeight(AUnitsHigh, AUnitsBelow);
+        FDelegate->SetReady(ARead);
+        ui->grdGlyphs->viewport()->update();
+    });
+    connect(FWorker, &TGlyphWorker::Drawn, this, [this](int AShape, int ASize, const TGlyphPicture& APicture) {
+        FDelegate->Store(AShape, ASize, APicture);
+        ui->grdGlyphs->viewport()->update(ui->grdGlyphs->visualRect(FModel->IndexOfShape(AShape)));
+    });
     grid->setModel(FModel);
     grid->setItemDelegate(FDelegate);
     grid->horizontalHeader()->hide();
@@ -106,7 +120,7 @@ bool TfrmGlyphMap::ShowFont(const QString& APath) {
         FGlyphs.Clear();
     } else {
         try {
-            FGlyphs.Load(APath);
+            FGlyphs.LoadUnmeasured(APath);
             status = QStringLiteral("%1 shapes").arg(FGlyphs.Count());
         } catch (const std::exception& error) {
             FGlyphs.Clear();
@@ -115,6 +129,8 @@ bool TfrmGlyphMap::ShowFont(const QString& APath) {
         }
     }
     FDelegate->ClearCache();
+    FDelegate->SetReady(false);
+    FWorker->Open(FGlyphs.Loaded() ? APath : QString());
     FModel->ResetFont();
     ui->lblStatus->setText(status);
     setWindowTitle(APath.isEmpty() ? QStringLiteral("Glyph map")
@@ -141,6 +157,21 @@ void TfrmGlyphMap::SelectShape(int AShape) {
 int TfrmGlyphMap::CellSize() const { return FDelegate->CellSize(); }
 
 int TfrmGlyphMap::CachedGlyphs() const { return FDelegate->CachedCount(); }
+
+bool TfrmGlyphMap::WaitForCells(int AMsec) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (FWorker->Idle()) {
+            // The last results may have asked for more cells to be painted.
+            QCoreApplication::processEvents();
+            if (FWorker->Idle()) return true;
+        }
+        if (timer.elapsed() > AMsec) return false;
+        QThread::usleep(200);
+    }
+}
 
 void TfrmGlyphMap::SetCellSize(int ASize) {
     ASize = std::clamp(ASize, ui->sldZoom->minimum(), ui->sldZoom->maximum());
@@ -225,6 +256,7 @@ void TfrmGlyphMap::GridClicked(const QModelIndex& AIndex) {
 
 void TfrmGlyphMap::ShowLarge(int AShape) {
     if (AShape < 0 || AShape >= FGlyphs.Count()) return;
+    FGlyphs.EnsureHeight();
     const int size = std::min(ui->imLarge->width(), ui->imLarge->height()) - 4;
     QString info = FGlyphs.Description(AShape);
     try {
@@ -264,6 +296,7 @@ void TfrmGlyphMap::ShowLarge(int AShape) {
 void TfrmGlyphMap::CopyGlyph() {
     const int shape = SelectedShape();
     if (shape < 0) return;
+    FGlyphs.EnsureHeight();
     const std::string svg = FGlyphs.Svg(shape, kPictureHeight);
     const QImage image = FGlyphs.Raster(shape, kPictureHeight);
     auto* data = new QMimeData;
@@ -288,6 +321,7 @@ void TfrmGlyphMap::SaveGlyph() {
     request.FileName = PictureBaseName(shape) + QStringLiteral(".svg");
     const std::optional<QString> chosen = FDialogs->SelectSaveFile(this, request);
     if (!chosen) return;
+    FGlyphs.EnsureHeight();
     std::string bytes;
     if (chosen->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         QByteArray png;

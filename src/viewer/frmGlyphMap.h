@@ -20,6 +20,7 @@ namespace viewer {
 
 class TGlyphMapModel;
 class TGlyphCellDelegate;
+class TGlyphWorker;
 
 class TfrmGlyphMap : public QWidget {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
     void SetCellSize(int ASize);
     // Cells drawn so far and kept: never more than the cache holds.
     int CachedGlyphs() const;
+    // Lets the window's events run until the worker has drawn every cell
+    // asked for, or AMsec have passed; says whether it has.
+    bool WaitForCells(int AMsec);
 
     // The selected glyph on the clipboard as SVG and as PNG.
     void CopyGlyph();
@@ -72,6 +76,7 @@ private:
     TGlyphFont FGlyphs;
     TGlyphMapModel* FModel = nullptr;
     TGlyphCellDelegate* FDelegate = nullptr;
+    TGlyphWorker* FWorker = nullptr;
 };
 
 }  // namespace viewer

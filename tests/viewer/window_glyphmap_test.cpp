@@ -58,6 +58,21 @@ std::string FailingFont() {
     });
 }
 
+// A shape library of costly shapes, as the bounded-work fixtures build
+// them: shape 1 is 20000 strokes up and down, shape 2 calls it 15 times, and
+// shapes 3 to 12 each call shape 2, so that each costs some 300000 steps.
+std::string CostlyFont() {
+    std::vector<uint8_t> pen;
+    for (int i = 0; i < 10000; ++i) pen.insert(pen.end(), {0x14, 0x1C});
+    pen.push_back(0);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < 15; ++i) calls.insert(calls.end(), {7, 1});
+    calls.push_back(0);
+    std::vector<testsupport::TShapeSpec> shapes{Shape(1, "pen", pen), Shape(2, "calls", calls)};
+    for (int i = 0; i < 10; ++i) shapes.push_back(Shape(static_cast<uint16_t>(3 + i), "tiny", {7, 2, 0}));
+    return testsupport::BuildShx(TLayout::Shapes10, shapes);
+}
+
 // Typed as the keyboard types it, any character included.
 void TypeText(QWidget* AWidget, const QString& AText) {
     for (const QChar c : AText) {
@@ -77,7 +92,7 @@ protected:
         map->resize(1000, 700);
         map->show();
         EXPECT_TRUE(map->ShowFont(APath)) << ToStd(Status(*map));
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(map->WaitForCells(20000));
         return map;
     }
     static QTableView* Grid(QWidget& AMap) { return Control<QTableView>(AMap, "grdGlyphs"); }
@@ -480,6 +495,29 @@ TEST_F(GlyphMapTest, TheProgramTakesOneFileForTheMap) {
     program.start(QStringLiteral(VELLUMARK_VIEWER_PROGRAM), {QStringLiteral("--help")});
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("--map <FILE>")));
+}
+
+TEST_F(GlyphMapTest, ACostlyFontIsDrawnOffTheWindowsThreadWithPlaceholdersMeanwhile) {
+    auto map = std::make_unique<viewer::TfrmGlyphMap>(Dialogs);
+    map->resize(1000, 700);
+    map->show();
+    ASSERT_TRUE(map->ShowFont(WriteFont("costly.shx", CostlyFont())));
+    // The window has read the file and measured nothing, drawn nothing.
+    EXPECT_FALSE(map->Glyphs().HeightKnown());
+    QCoreApplication::processEvents();
+    const QImage before = Grid(*map)->viewport()->grab().toImage();
+    EXPECT_FALSE(HasColour(before, 0x000000)) << "a glyph was drawn on the window's thread";
+    EXPECT_EQ(map->CachedGlyphs(), 0);
+    // The worker measures the font, hands its height over and draws the cells.
+    ASSERT_TRUE(map->WaitForCells(60000));
+    EXPECT_TRUE(map->Glyphs().HeightKnown());
+    EXPECT_EQ(map->CachedGlyphs(), 12);
+    EXPECT_TRUE(HasColour(Grid(*map)->viewport()->grab().toImage(), 0x000000));
+    // Another font while the worker draws: only the new font's cells arrive.
+    map->ShowFont(WriteFont("costly2.shx", CostlyFont()));
+    ASSERT_TRUE(map->ShowFont(WriteFont("blocks.shx", BlocksFont())));
+    ASSERT_TRUE(map->WaitForCells(60000));
+    EXPECT_EQ(map->CachedGlyphs(), 6);
 }
 
 TEST_F(GlyphMapTest, AFileThatDoesNotReadLeavesTheMapEmptyWithItsReason) {
