@@ -8,12 +8,12 @@
 #include <cmath>
 #include <exception>
 
+#include "CharacterNames.h"
 #include "CodePage.h"
 #include "RasterCanvas.h"
 #include "Sheet.h"
 #include "SvgCanvas.h"
 #include "Text.h"
-#include "UnicodeBlocks.h"
 
 namespace viewer {
 
@@ -164,11 +164,21 @@ int ShapeIndexOfCharacter(const shxfont::TShxFont& AFont, char32_t AChar) {
 
 QString TGlyphFont::Name(int AIndex) const { return QString::fromStdU16String(FFont->GetShape(AIndex)->Name()); }
 
+QString TGlyphFont::CharacterNameOf(int AIndex) const {
+    const char32_t c = Character(AIndex);
+    return c ? CharacterName(c) : QString();
+}
+
 QString TGlyphFont::Description(int AIndex) const {
     QString text = NumberText(AIndex);
-    if (const char32_t c = Character(AIndex)) text += QLatin1Char(' ') + FromUcs4(c);
+    const char32_t c = Character(AIndex);
+    if (c) text += QLatin1Char(' ') + FromUcs4(c);
+    const QString unicodeName = c ? CharacterName(c) : QString();
+    if (!unicodeName.isEmpty()) text += QStringLiteral("  ") + unicodeName;
+    // The shape's own name where it says more than the character's.
     const QString name = Name(AIndex);
-    if (!name.isEmpty()) text += QStringLiteral("  ") + name;
+    if (!name.isEmpty() && name.compare(unicodeName, Qt::CaseInsensitive) != 0)
+        text += unicodeName.isEmpty() ? QStringLiteral("  ") + name : QStringLiteral("  (%1)").arg(name);
     return text;
 }
 
@@ -295,17 +305,17 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
         const char32_t c = Character(i);
         if (c != 0 && c <= 0xFFFF && shapeOf[c] < 0) shapeOf[c] = i;
     }
-    for (const TUnicodeBlock& block : kUnicodeBlocks) {
+    for (const TUnicodeBlockRange& block : PlaneBlocks()) {
         TCoverageGroup group;
         for (char32_t c = block.First; c <= block.Last; ++c) {
-            if (QChar::category(c) != QChar::Other_NotAssigned) ++group.Total;
+            if (IsAssigned(c)) ++group.Total;
             if (shapeOf[c] >= 0) {
                 if (group.Present == 0) group.FirstShape = shapeOf[c];
                 ++group.Present;
             }
         }
         if (group.Present == 0) continue;
-        group.Name = QString::fromLatin1(block.Name);
+        group.Name = block.Name;
         groups.push_back(group);
     }
     return groups;
@@ -323,14 +333,16 @@ std::vector<char32_t> TGlyphFont::MissingCharacters(const QString& AText) const 
 
 namespace {
 
-// The next shape after AFrom whose name holds the text, round to the start.
+// The next shape after AFrom whose own name holds the text, or whose
+// character's Unicode name has its words, round to the start.
 TSearchResult FindByName(const TGlyphFont& AFont, const QString& AText, int AFrom) {
     TSearchResult result;
     const int count = AFont.Count();
     const int from = AFrom >= 0 && AFrom < count ? AFrom : -1;
+    const QStringList words = NameWords(AText);
     for (int step = 1; step <= count; ++step) {
         const int i = (from + step) % count;
-        if (AFont.Name(i).contains(AText, Qt::CaseInsensitive)) {
+        if (AFont.Name(i).contains(AText, Qt::CaseInsensitive) || NameHasWords(AFont.CharacterNameOf(i), words)) {
             result.Index = i;
             break;
         }
@@ -377,7 +389,12 @@ TSearchResult FindShape(const TGlyphFont& AFont, const QString& AText, int AFrom
         return result;
     }
     result = FindByName(AFont, text, AFrom);
-    if (result.Index < 0) result.Message = QStringLiteral("No shape's name contains \"%1\".").arg(text);
+    if (result.Index >= 0) return result;
+    // A whole character name the font lacks is named back as a character.
+    if (const char32_t c = CharacterOfName(text))
+        result.Message = notInFont(CharacterCode(c) + QLatin1Char(' ') + FromUcs4(c) + QLatin1Char(' ') + CharacterName(c));
+    else
+        result.Message = QStringLiteral("No character or shape has \"%1\" in its name.").arg(text);
     return result;
 }
 

@@ -92,6 +92,8 @@ public:
     // the sheets' rule, output::LabelCharacter.
     char32_t Character(int AIndex) const;
     QString Name(int AIndex) const;
+    // The Unicode name of the shape's character ("DEGREE SIGN"), or "".
+    QString CharacterNameOf(int AIndex) const;
     // Number, character and name on one line, for tooltips and the status.
     QString Description(int AIndex) const;
 

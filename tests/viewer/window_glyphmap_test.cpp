@@ -163,7 +163,13 @@ TEST_F(GlyphMapTest, EveryFormOfSearchFindsItsShapeOrSaysItIsMissing) {
         {"U+0429", "", "U+0429 Щ is not in the font."},
         {"0x429", "", "Shape 1065 (0x429) is not in the font."},
         {"99999", "", "Shape 99999 (0x1869F) is not in the font."},
-        {"nothing", "", "No shape's name contains \"nothing\"."},
+        {"nothing", "", "No character or shape has \"nothing\" in its name."},
+        // Words of the characters' Unicode names.
+        {"cyrillic capital ya", "U+042F", ""},
+        {"small acute", "U+00E9", ""},
+        {"CJK ideograph", "U+4E2D", ""},
+        {"degree sign", "", "U+00B0 ° DEGREE SIGN is not in the font."},
+        {"latin small z", "", "No character or shape has \"latin small z\" in its name."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -206,7 +212,7 @@ TEST_F(GlyphMapTest, NumbersAndCharactersFollowTheFontsKind) {
     EXPECT_EQ(shapes.Character(3), U'Ж');
     EXPECT_EQ(shapes.IndexOfCharacter(U'€'), 2);
     EXPECT_EQ(shapes.IndexOfCharacter(U'\x80'), -1);
-    EXPECT_EQ(shapes.Description(1), QStringLiteral("65 0x41 A  uca"));
+    EXPECT_EQ(shapes.Description(1), QStringLiteral("65 0x41 A  LATIN CAPITAL LETTER A  (uca)"));
 
     viewer::TGlyphFont unicode;
     unicode.Load(WriteFont("uni.shx", DemoUnicodeFont()));
@@ -286,7 +292,7 @@ TEST_F(GlyphMapTest, TheMapsDrawingsLeaveTheSharedPenPositionsAlone) {
 
 TEST_F(GlyphMapTest, CoverageCountsTheBlocksAndAClickScrollsThere) {
     auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
-    EXPECT_EQ(Coverage(*map), QStringList({"Basic Latin  2 / 128", "Latin-1 Supplement  1 / 128",
+    EXPECT_EQ(Coverage(*map), QStringList({"Basic Latin  2 / 128", "Latin 1 Supplement  1 / 128",
                                            "Cyrillic  2 / 256", "CJK Unified Ideographs  1 / 20992"}));
     auto* list = Control<QListWidget>(*map, "lstCoverage");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
@@ -302,7 +308,7 @@ TEST_F(GlyphMapTest, CoverageOfTheUnicodeSampleFont) {
     // seven combining accents.
     EXPECT_TRUE(rows.contains(QStringLiteral("Basic Latin  95 / 128"))) << ToStd(rows.join("; "));
     EXPECT_TRUE(rows.contains(QStringLiteral("Cyrillic  66 / 256"))) << ToStd(rows.join("; "));
-    EXPECT_TRUE(rows.contains(QStringLiteral("Latin Extended-A  2 / 128"))) << ToStd(rows.join("; "));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Latin Extended A  2 / 128"))) << ToStd(rows.join("; "));
     EXPECT_TRUE(rows.contains(QStringLiteral("Combining Diacritical Marks  7 / 112"))) << ToStd(rows.join("; "));
 }
 
@@ -390,7 +396,7 @@ TEST_F(GlyphMapTest, ADoubleClickShowsTheGlyphLargeWithItsBounds) {
     EXPECT_TRUE(HasColour(large, 0x000000));
     EXPECT_TRUE(HasColour(large, 0xFF0000));
     EXPECT_EQ(Control<QLabel>(*map, "lblLarge")->text(),
-              QString::fromUtf8("U+0416 Ж  zhe\nBounds in shape units: x 0 to 8, y 0 to 8"));
+              QString::fromUtf8("U+0416 Ж  CYRILLIC CAPITAL LETTER ZHE  (zhe)\nBounds in shape units: x 0 to 8, y 0 to 8"));
 }
 
 TEST_F(GlyphMapTest, AFontOfEveryNumberOpensWithOnlyTheVisibleCellsDrawn) {
@@ -420,7 +426,7 @@ TEST_F(GlyphMapTest, ABigFontShowsItsTwoByteNumbersAndCodePageRows) {
     EXPECT_EQ(font.Character(0), U'\u3000');
     EXPECT_EQ(font.Character(1), U'、');
     EXPECT_EQ(font.Character(2), U'A');
-    EXPECT_EQ(Grid(*map)->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QString::fromUtf8("0x8140 \u3000"));
+    EXPECT_EQ(Grid(*map)->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QString::fromUtf8("0x8140 \u3000  IDEOGRAPHIC SPACE"));
     const QStringList rows = Coverage(*map);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("0x00-0xFF one-byte codes  1 / "))) << ToStd(rows[0]);
