@@ -164,6 +164,19 @@ int ShapeIndexOfCharacter(const shxfont::TShxFont& AFont, char32_t AChar) {
 
 QString TGlyphFont::Name(int AIndex) const { return QString::fromStdU16String(FFont->GetShape(AIndex)->Name()); }
 
+QString TGlyphFont::TextForm(int AIndex) const {
+    if (const char32_t c = Character(AIndex)) return FromUcs4(c);
+    const uint16_t number = Number(AIndex);
+    if (FNumbering == TNumbering::BigFont && number > 0xFF) {
+        // A text reaches a two-byte code of the font's code page by its digit.
+        for (char16_t digit = u'1'; digit <= u'5'; ++digit)
+            if (QString::fromStdString(shxfont::CodePageOfDigit(digit))
+                    .compare(QString::fromStdString(FCodePage), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("\\M+%1%2").arg(QChar(digit)).arg(number, 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return FNumbering == TNumbering::Shapes ? QString::number(number) : NumberText(AIndex);
+}
+
 QString TGlyphFont::CharacterNameOf(int AIndex) const {
     const char32_t c = Character(AIndex);
     return c ? CharacterName(c) : QString();

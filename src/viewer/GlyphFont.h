@@ -94,6 +94,9 @@ public:
     QString Name(int AIndex) const;
     // The Unicode name of the shape's character ("DEGREE SIGN"), or "".
     QString CharacterNameOf(int AIndex) const;
+    // The shape as text: its character, or where it has none the escape
+    // of a big font's code ("\\M+58140") or the shape's number.
+    QString TextForm(int AIndex) const;
     // Number, character and name on one line, for tooltips and the status.
     QString Description(int AIndex) const;
 

@@ -5,11 +5,15 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -73,6 +77,10 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     SetCellSize(ui->sldZoom->value());
+    setAcceptDrops(true);
+    connect(ui->btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OpenFont(); }); });
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenFont(); }); });
     connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
     // The grid's context menu: the commands on the glyph under the mouse.
     const auto command = [this, grid](const char* AName, const QString& AText, auto AStep) {
@@ -208,10 +216,16 @@ bool TfrmGlyphMap::eventFilter(QObject* AWatched, QEvent* AEvent) {
             }
         }
     }
-    if (AWatched == ui->grdGlyphs && AEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(AEvent)->matches(QKeySequence::Copy)) {
-        Guarded([this] { CopyGlyph(); });
-        return true;
+    if (AWatched == ui->grdGlyphs && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (key->matches(QKeySequence::Copy)) {
+            Guarded([this] { CopyGlyph(); });
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && SelectedShape() >= 0) {
+            ShowLarge(SelectedShape());
+            return true;
+        }
     }
     return QWidget::eventFilter(AWatched, AEvent);
 }
@@ -300,10 +314,41 @@ void TfrmGlyphMap::CopyGlyph() {
     const std::string svg = FGlyphs.Svg(shape, kPictureHeight);
     const QImage image = FGlyphs.Raster(shape, kPictureHeight);
     auto* data = new QMimeData;
+    data->setText(FGlyphs.TextForm(shape));
     data->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(svg));
     data->setImageData(image);
     QGuiApplication::clipboard()->setMimeData(data);
-    ui->lblStatus->setText(QStringLiteral("Copied %1 as SVG and PNG.").arg(FGlyphs.NumberText(shape)));
+    ui->lblStatus->setText(QStringLiteral("Copied %1 as text, SVG and PNG.").arg(FGlyphs.NumberText(shape)));
+}
+
+void TfrmGlyphMap::OpenFont() {
+    const QString folder = FGlyphs.Loaded() ? QFileInfo(FGlyphs.Path()).absolutePath() : QString();
+    const std::optional<QString> chosen =
+        FDialogs->SelectOpenFile(this, QStringLiteral("Shape fonts (*.shx *.SHX);;All files (*)"), folder);
+    if (chosen) ShowFont(*chosen);
+}
+
+namespace {
+
+// The first local file of a drag, or "".
+QString DroppedFile(const QMimeData* AData) {
+    if (!AData || !AData->hasUrls()) return {};
+    for (const QUrl& url : AData->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+void TfrmGlyphMap::dragEnterEvent(QDragEnterEvent* AEvent) {
+    if (!DroppedFile(AEvent->mimeData()).isEmpty()) AEvent->acceptProposedAction();
+}
+
+void TfrmGlyphMap::dropEvent(QDropEvent* AEvent) {
+    const QString file = DroppedFile(AEvent->mimeData());
+    if (file.isEmpty()) return;
+    AEvent->acceptProposedAction();
+    ShowFont(file);
 }
 
 QString TfrmGlyphMap::PictureBaseName(int AShape) const {

@@ -47,8 +47,10 @@ public:
     // asked for, or AMsec have passed; says whether it has.
     bool WaitForCells(int AMsec);
 
-    // The selected glyph on the clipboard as SVG and as PNG.
+    // The selected glyph on the clipboard as text, as SVG and as PNG.
     void CopyGlyph();
+    // Asks for another font file and shows it.
+    void OpenFont();
     void SaveGlyph();
     // Shows the shape large with its bounds.
     void ShowLarge(int AShape);
@@ -60,6 +62,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // A font file dropped on the map is shown.
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
 
 private:
     template <class TStep>

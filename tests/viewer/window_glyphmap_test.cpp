@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "BigFontFixtures.h"
@@ -361,6 +363,89 @@ TEST_F(GlyphMapTest, CtrlCCopiesTheSelectedGlyphAsSvgAndPng) {
     const QImage image = qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(HasColour(image, 0x000000));
     EXPECT_TRUE(HasColour(image, 0xFFFFFF));
+}
+
+TEST_F(GlyphMapTest, CtrlCPutsTheCharacterOnTheClipboardAsTextOrItsCodeWhereItHasNone) {
+    // Shift-JIS lead bytes; 0x8140 is the ideographic space, 0x8540 a code
+    // the code page leaves empty.
+    testsupport::TBigFontSpec spec = testsupport::WorkedBigFont();
+    spec.Shapes.push_back(Shape(0x8540, "", {1, 0x84, 0}));  // *08540,3 / 1,084,0
+    spec.Slots = 9;
+    struct TCase {
+        QString File;
+        std::string Bytes;
+        int Shape;
+        QString Text;
+    };
+    const TCase cases[] = {
+        {"blocks.shx", BlocksFont(), 4, QString::fromUtf8("Ж")},
+        {"big.shx", testsupport::BuildBigFont(spec), 0, QString::fromUtf8("\u3000")},
+        {"big.shx", testsupport::BuildBigFont(spec), 3, QStringLiteral("\\M+18540")},
+        {"lib.shx", DemoShapeLibrary(), 0, QString()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(ToStd(c.File));
+        auto map = OpenMap(WriteFont(c.File, c.Bytes));
+        QGuiApplication::clipboard()->clear();
+        map->SelectShape(c.Shape);
+        ASSERT_EQ(map->SelectedShape(), c.Shape);
+        Grid(*map)->setFocus();
+        QTest::keyClick(Grid(*map), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(data->hasText());
+        // A shape library's shape has no character: its number.
+        const QString expected = c.Text.isEmpty() ? QString::number(map->Glyphs().Number(c.Shape)) : c.Text;
+        EXPECT_EQ(data->text(), expected);
+        EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
+        EXPECT_TRUE(data->hasImage());
+    }
+}
+
+TEST_F(GlyphMapTest, OpenCtrlOAndADroppedFileShowAnotherFont) {
+    auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
+    const QString other = WriteFont("demo.shx", DemoUnicodeFont());
+    // The button, the user cancelling.
+    Dialogs->OpenAnswer.reset();
+    Click(*map, "btnOpen");
+    ASSERT_EQ(Dialogs->OpenStarts.size(), 1);
+    EXPECT_EQ(QDir(Dialogs->OpenStarts.front()), QDir(FontsDir()));
+    EXPECT_TRUE(Dialogs->OpenFilters.front().contains(QStringLiteral("*.shx")));
+    EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "blocks.shx");
+    // Ctrl+O, a font chosen.
+    Dialogs->OpenAnswer = other;
+    QTest::keyClick(Grid(*map), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs->OpenStarts.size(), 2);
+    EXPECT_EQ(map->Glyphs().Path(), other);
+    EXPECT_TRUE(map->windowTitle().endsWith(QStringLiteral("demo.shx")));
+    // A file dropped on the grid.
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(FontsDir() + "blocks.shx")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.get(), &drop);
+    EXPECT_EQ(map->Glyphs().Path(), FontsDir() + "blocks.shx");
+    EXPECT_EQ(map->Glyphs().Count(), 6);
+    // A drag of no file is refused.
+    auto* text = new QMimeData;
+    text->setText(QStringLiteral("not a file"));
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(map.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    delete mime;
+    delete text;
+}
+
+TEST_F(GlyphMapTest, EnterShowsTheSelectedGlyphLarge) {
+    auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
+    map->SelectShape(4);
+    Grid(*map)->setFocus();
+    QTest::keyClick(Grid(*map), Qt::Key_Return);
+    EXPECT_FALSE(Control<QLabel>(*map, "imLarge")->pixmap().isNull());
+    EXPECT_TRUE(Control<QLabel>(*map, "lblLarge")->text().startsWith(QStringLiteral("U+0416")));
 }
 
 TEST_F(GlyphMapTest, SaveGlyphWritesSvgOrPngByTheNamesExtension) {
