@@ -10,6 +10,9 @@
 
 #include "CharacterNames.h"
 #include "CodePage.h"
+#include "DxfWriter.h"
+#include "GlyphSet.h"
+#include "Polylines.h"
 #include "RasterCanvas.h"
 #include "Sheet.h"
 #include "SvgCanvas.h"
@@ -283,6 +286,60 @@ std::string TGlyphFont::Svg(int AIndex, int AHeight) {
     shxfont::TSvgCanvas canvas(framed.Width, framed.Height);
     Draw(AIndex, canvas, framed.Placement, framed.Width, framed.Height);
     return canvas.Svg();
+}
+
+struct TGlyphFont::TStrokes {
+    std::vector<output::TPolyline> Lines;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+};
+
+TGlyphFont::TStrokes TGlyphFont::Strokes(int AIndex, double AMillimetres) {
+    const double above = FUnitsHigh - FUnitsBelow > 0 ? FUnitsHigh - FUnitsBelow : FUnitsHigh;
+    const double scale = AMillimetres / above;
+    TStrokes strokes;
+    output::TPolylineCollector collector;
+    double x = 0, y = 0;
+    {
+        const TKeptPositions kept;
+        output::DrawGlyph(*FFont->GetShape(AIndex), scale, collector, x, y);
+    }
+    strokes.Lines = collector.TakePolylines();
+    bool first = true;
+    for (const output::TPolyline& line : strokes.Lines)
+        for (const output::TPointD& p : line.Points) {
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
+            strokes.Xmin = first ? p.X : std::min(strokes.Xmin, p.X);
+            strokes.Xmax = first ? p.X : std::max(strokes.Xmax, p.X);
+            strokes.Ymin = first ? p.Y : std::min(strokes.Ymin, p.Y);
+            strokes.Ymax = first ? p.Y : std::max(strokes.Ymax, p.Y);
+            first = false;
+        }
+    return strokes;
+}
+
+std::string TGlyphFont::SvgMillimetres(int AIndex, double AMillimetres) {
+    const TStrokes strokes = Strokes(AIndex, AMillimetres);
+    // A margin and a pen of a fraction of the height, in millimetres.
+    const double margin = AMillimetres / 16, pen = std::max(0.05, AMillimetres / 100);
+    const double left = strokes.Xmin - margin, top = strokes.Ymax + margin;
+    const double width = strokes.Xmax - strokes.Xmin + 2 * margin, height = strokes.Ymax - strokes.Ymin + 2 * margin;
+    const auto number = [](double AValue) { return QString::number(AValue, 'f', 4).toStdString(); };
+    std::string d;
+    for (const output::TPolyline& line : strokes.Lines)
+        for (size_t i = 0; i < line.Points.size(); ++i)
+            d += (d.empty() ? "" : " ") + std::string(i == 0 ? "M" : "L") + number(line.Points[i].X - left) + ' ' +
+                 number(top - line.Points[i].Y);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "version=\"1.1\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
+                      "mm\" viewBox=\"0 0 " + number(width) + ' ' + number(height) + "\">\r\n";
+    if (!d.empty())
+        svg += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" + number(pen) +
+               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\r\n";
+    return svg + "</svg>\r\n";
+}
+
+std::string TGlyphFont::DxfMillimetres(int AIndex, double AMillimetres) {
+    return output::DxfPolylinesText(Strokes(AIndex, AMillimetres).Lines);
 }
 
 void TGlyphFont::WriteSheet(const QString& APath) {

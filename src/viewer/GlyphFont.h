@@ -123,6 +123,12 @@ public:
     // the picture the map copies and saves, as a raster and as SVG.
     QImage Raster(int AIndex, int AHeight);
     std::string Svg(int AIndex, int AHeight);
+    // The shape at its real size, the font's height (Above, or a shape
+    // library's tallest shape) AMillimetres high, from its exact strokes:
+    // SVG whose units are millimetres, and DXF in millimetres. Raise what
+    // the drawing raises.
+    std::string SvgMillimetres(int AIndex, double AMillimetres);
+    std::string DxfMillimetres(int AIndex, double AMillimetres);
 
     // The font's specimen sheet written to APath (output::WriteSheet);
     // raises what the writer raises.
@@ -135,6 +141,8 @@ public:
 
 private:
     struct TFramed;
+    struct TStrokes;
+    TStrokes Strokes(int AIndex, double AMillimetres);
     TFramed Frame(int AIndex, int AHeight);
 
     std::unique_ptr<shxfont::TShxFont> FFont;

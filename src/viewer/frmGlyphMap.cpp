@@ -25,6 +25,7 @@
 #include <exception>
 
 #include "AtomicFile.h"
+#include "Font.h"
 #include "GlyphGrid.h"
 #include "GlyphWorker.h"
 #include "RasterCanvas.h"
@@ -78,6 +79,8 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     grid->installEventFilter(this);
     SetCellSize(ui->sldZoom->value());
     setAcceptDrops(true);
+    // Glyphs are saved at the main window's text height until the user sets another.
+    ui->spnTextHeight->setValue(shxfont::CurrentFont().TextHeight());
     connect(ui->btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OpenFont(); }); });
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenFont(); }); });
@@ -360,7 +363,8 @@ void TfrmGlyphMap::SaveGlyph() {
     const int shape = SelectedShape();
     if (shape < 0) return;
     TSaveFileRequest request;
-    request.Filter = QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)");
+    request.Filter =
+        QStringLiteral("SVG in millimetres (*.svg);;DXF drawing in millimetres (*.dxf);;PNG picture (*.png)");
     request.DefaultSuffix = QStringLiteral("svg");
     request.Directory = QFileInfo(FGlyphs.Path()).absolutePath();
     request.FileName = PictureBaseName(shape) + QStringLiteral(".svg");
@@ -374,8 +378,10 @@ void TfrmGlyphMap::SaveGlyph() {
         buffer.open(QIODevice::WriteOnly);
         FGlyphs.Raster(shape, kPictureHeight).save(&buffer, "PNG");
         bytes = png.toStdString();
+    } else if (chosen->endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) {
+        bytes = FGlyphs.DxfMillimetres(shape, ui->spnTextHeight->value());
     } else {
-        bytes = FGlyphs.Svg(shape, kPictureHeight);
+        bytes = FGlyphs.SvgMillimetres(shape, ui->spnTextHeight->value());
     }
     shxfont::WriteFileAtomically(QFile::encodeName(*chosen).toStdString(), bytes);
     ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));

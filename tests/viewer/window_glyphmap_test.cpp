@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "Font.h"
 #include "GlyphFont.h"
 #include "GlyphGrid.h"
+#include "RunTool.h"
 #include "ShxBuilder.h"
 #include "WindowTestSupport.h"
 #include "frmGlyphMap.h"
@@ -448,15 +450,35 @@ TEST_F(GlyphMapTest, EnterShowsTheSelectedGlyphLarge) {
     EXPECT_TRUE(Control<QLabel>(*map, "lblLarge")->text().startsWith(QStringLiteral("U+0416")));
 }
 
-TEST_F(GlyphMapTest, SaveGlyphWritesSvgOrPngByTheNamesExtension) {
+TEST_F(GlyphMapTest, SaveGlyphWritesSvgAndDxfInMillimetresOrPngByTheNamesExtension) {
     auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
     map->SelectShape(4);
     const QString svgPath = FontsDir() + "zhe.svg";
     Dialogs->SaveAnswer = svgPath;
+    Control<QDoubleSpinBox>(*map, "spnTextHeight")->setValue(25);
     QTest::mouseClick(Control<QPushButton>(*map, "btnSaveGlyph"), Qt::LeftButton);
     ASSERT_EQ(Dialogs->SaveRequests.size(), 1u);
     EXPECT_EQ(Dialogs->SaveRequests[0].FileName, QStringLiteral("blocks-0416.svg"));
-    EXPECT_TRUE(testsupport::ReadFileBytes(ToStd(svgPath)).find("<svg") != std::string::npos);
+    // Real size: zhe is 8 units high in a font of Above 10: 20 mm at 25 mm,
+    // with a margin of a sixteenth of the height round it.
+    const std::string svg = testsupport::ReadFileBytes(ToStd(svgPath));
+    EXPECT_TRUE(svg.find("<svg") != std::string::npos);
+    const testsupport::TToolResult lint = testsupport::RunTool("/usr/bin/xmllint", {"--noout", ToStd(svgPath)});
+    EXPECT_EQ(lint.ExitCode, 0) << lint.Err;
+    EXPECT_TRUE(svg.find("height=\"23.1250mm\"") != std::string::npos) << svg.substr(0, 400);
+    // The DXF of the same glyph, read back by ezdxf: its strokes span 20 mm.
+    const QString dxfPath = FontsDir() + "zhe.dxf";
+    Dialogs->SaveAnswer = dxfPath;
+    QTest::mouseClick(Control<QPushButton>(*map, "btnSaveGlyph"), Qt::LeftButton);
+    const std::string script =
+        "import sys, ezdxf\n"
+        "from ezdxf import bbox\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "box = bbox.extents(doc.modelspace())\n"
+        "print(doc.header.get('$INSUNITS', 0), round(box.size.x, 3), round(box.size.y, 3))\n";
+    const testsupport::TToolResult read = testsupport::RunTool("/usr/bin/python3", {"-c", script, ToStd(dxfPath)});
+    EXPECT_EQ(read.ExitCode, 0) << read.Err;
+    EXPECT_EQ(read.Out, "4 20.0 20.0\n") << read.Err;
     const QString pngPath = FontsDir() + "zhe.png";
     Dialogs->SaveAnswer = pngPath;
     QTest::mouseClick(Control<QPushButton>(*map, "btnSaveGlyph"), Qt::LeftButton);
