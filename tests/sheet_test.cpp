@@ -44,7 +44,12 @@ TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
     const int count = ShapeCount(font);
     EXPECT_EQ(PdfPages(pdf), (count + 107) / 108);
     const std::string text = PdfText(pdf);
-    EXPECT_NE(text.find("FontKind:"), std::string::npos);
+    // The kind in words, not the main window's panel's.
+    EXPECT_EQ(text.find("FontKind:"), std::string::npos);
+    const bool big = std::string(GetParam()).find("bigfont") != std::string::npos ||
+                     std::string(GetParam()).find("extfont") != std::string::npos;
+    const bool unicode = std::string(GetParam()).find("unicode") != std::string::npos;
+    EXPECT_NE(text.find(big ? "Kind: Big font" : unicode ? "Kind: Unicode" : "Kind: Shapes"), std::string::npos);
     EXPECT_NE(text.find("Shapes: " + std::to_string(count)), std::string::npos);
     EXPECT_NE(text.find("Page 1 of"), std::string::npos);
 }

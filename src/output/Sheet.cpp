@@ -102,7 +102,13 @@ std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, con
 
 TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyphHeight) {
     TSection section;
-    for (const auto& line : shxfont::FontInfoLines(AFont)) section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    for (const auto& line : shxfont::FontInfoLines(AFont)) {
+        // The kind in the reader's words, not the window's panel's.
+        if (line.starts_with(u"FontKind: "))
+            section.Head.push_back(std::string("Kind: ") + FontKindWords(AFont.FontKind()));
+        else
+            section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    }
     section.Head.push_back("Shapes: " + std::to_string(AFont.Count()));
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
     double ymin = 0, ymax = 0;
@@ -394,6 +400,15 @@ std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
         return ResolveEncoding(AFont, "");
     } catch (const shxfont::EShxError&) {
         return {};  // a code page iconv does not know: numbers only
+    }
+}
+
+const char* FontKindWords(shxfont::TShxFontKind AKind) {
+    switch (AKind) {
+        case shxfont::fkShpFont: return "Shapes";
+        case shxfont::fkUniFont: return "Unicode";
+        case shxfont::fkBigFont: return "Big font";
+        default: return "Unknown";
     }
 }
 

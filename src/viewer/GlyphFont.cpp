@@ -326,9 +326,13 @@ std::string TGlyphFont::SvgMillimetres(int AIndex, double AMillimetres) {
     const auto number = [](double AValue) { return QString::number(AValue, 'f', 4).toStdString(); };
     std::string d;
     for (const output::TPolyline& line : strokes.Lines)
-        for (size_t i = 0; i < line.Points.size(); ++i)
-            d += (d.empty() ? "" : " ") + std::string(i == 0 ? "M" : "L") + number(line.Points[i].X - left) + ' ' +
-                 number(top - line.Points[i].Y);
+        for (size_t i = 0; i < line.Points.size(); ++i) {
+            if (!d.empty()) d += ' ';
+            d += i == 0 ? 'M' : 'L';
+            d += number(line.Points[i].X - left);
+            d += ' ';
+            d += number(top - line.Points[i].Y);
+        }
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                       "version=\"1.1\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
                       "mm\" viewBox=\"0 0 " + number(width) + ' ' + number(height) + "\">\r\n";
