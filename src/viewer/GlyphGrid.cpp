@@ -1,6 +1,7 @@
 #include "GlyphGrid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 
@@ -100,8 +101,17 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
         APainter->restore();
         return;
     }
-    const int size = std::max(8, std::min(cell.width(), cell.height()) - 2);
-    const QRect square(cell.left() + (cell.width() - size) / 2, cell.top() + (cell.height() - size) / 2, size, size);
+    const int whole = std::max(8, std::min(cell.width(), cell.height()) - 2);
+    const QRect wholeSquare(cell.left() + (cell.width() - whole) / 2, cell.top() + (cell.height() - whole) / 2, whole,
+                            whole);
+    // A labelled cell keeps its labels in a strip of their own above the
+    // glyph, so that no glyph's top runs into them.
+    const bool labelled = whole >= kLabelledCell;
+    QFont labelFont = AOption.font;
+    labelFont.setPixelSize(std::clamp(whole / 7, 8, 13));
+    const int strip = labelled ? QFontMetrics(labelFont).height() + 1 : 0;
+    const int size = std::max(8, whole - strip);
+    const QRect square(wholeSquare.left() + (whole - size) / 2, wholeSquare.top() + strip, size, size);
     // Drawn at the device's pixels, so that a high-density screen shows
     // sharp lines; at a ratio of 1 these are the cell's own.
     const qreal ratio = APainter->device() ? APainter->device()->devicePixelRatioF() : 1.0;
@@ -125,16 +135,14 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
         APainter->setPen(QColor(0xB0, 0x00, 0x00));
         APainter->drawText(square.adjusted(2, size / 5, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, drawn->Error);
     }
-    if (size >= kLabelledCell) {
-        QFont small = AOption.font;
-        small.setPixelSize(std::clamp(size / 7, 8, 13));
-        APainter->setFont(small);
+    if (labelled) {
+        APainter->setFont(labelFont);
         APainter->setPen(QColor(0x50, 0x50, 0x90));
-        const QRect label = square.adjusted(3, 1, -3, -1);
-        APainter->drawText(label, Qt::AlignLeft | Qt::AlignTop, FFont.NumberText(shape));
+        const QRect label(wholeSquare.left() + 3, wholeSquare.top(), whole - 6, strip);
+        APainter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter, FFont.NumberText(shape));
         if (const char32_t c = FFont.Character(shape)) {
             APainter->setPen(QColor(0x20, 0x70, 0x20));
-            APainter->drawText(label, Qt::AlignRight | Qt::AlignBottom, QString::fromUcs4(&c, 1));
+            APainter->drawText(label, Qt::AlignRight | Qt::AlignVCenter, QString::fromUcs4(&c, 1));
         }
     }
     if (selected) {
@@ -142,7 +150,7 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
         pen.setWidth(3);
         APainter->setPen(pen);
         APainter->setBrush(Qt::NoBrush);
-        APainter->drawRect(square.adjusted(1, 1, -2, -2));
+        APainter->drawRect(wholeSquare.adjusted(1, 1, -2, -2));
     }
     APainter->restore();
 }

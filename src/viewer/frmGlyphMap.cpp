@@ -28,6 +28,7 @@
 #include "Font.h"
 #include "GlyphGrid.h"
 #include "GlyphWorker.h"
+#include "Sheet.h"
 #include "RasterCanvas.h"
 #include "ui_frmGlyphMap.h"
 
@@ -46,12 +47,29 @@ QString Characters(const std::vector<char32_t>& AChars) {
 
 QString FileName(const QString& APath) { return QFileInfo(APath).fileName(); }
 
+// The face the map's labels take where the window's own lacks a character:
+// the CJK one the project installs, so that ideographs and full-width
+// forms read as characters and not as boxes.
+constexpr const char* kCjkFace = "WenQuanYi Micro Hei";
+
+QFont WithCjkFallback(QFont AFont) {
+    QStringList families = AFont.families();
+    if (families.isEmpty()) families.append(AFont.family());
+    if (!families.contains(QString::fromLatin1(kCjkFace))) families.append(QString::fromLatin1(kCjkFace));
+    AFont.setFamilies(families);
+    return AFont;
+}
+
 }  // namespace
 
 TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AParent)
     : QWidget(AParent, Qt::Window), ui(std::make_unique<Ui::TfrmGlyphMap>()), FDialogs(std::move(ADialogs)) {
     if (!FDialogs) FDialogs = std::make_shared<TQtDialogs>();
     ui->setupUi(this);
+    setFont(WithCjkFallback(font()));
+    ui->lstCoverage->setWordWrap(true);
+    ui->lstCoverage->setTextElideMode(Qt::ElideNone);
+    ui->lstCoverage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FModel = new TGlyphMapModel(FGlyphs, this);
     FWorker = new TGlyphWorker(this);
     FDelegate = new TGlyphCellDelegate(FGlyphs, *FWorker, this);
@@ -132,7 +150,9 @@ bool TfrmGlyphMap::ShowFont(const QString& APath) {
     } else {
         try {
             FGlyphs.LoadUnmeasured(APath);
-            status = QStringLiteral("%1 shapes").arg(FGlyphs.Count());
+            status = QStringLiteral("%1 · %2 shapes")
+                         .arg(QString::fromLatin1(output::FontKindWords(FGlyphs.Font().FontKind())))
+                         .arg(FGlyphs.Count());
         } catch (const std::exception& error) {
             FGlyphs.Clear();
             status = QStringLiteral("%1: %2").arg(FileName(APath), QString::fromUtf8(error.what()));
@@ -198,9 +218,12 @@ void TfrmGlyphMap::SetCellSize(int ASize) {
     if (shape >= 0) SelectShape(shape);
 }
 
-// As many columns as the grid's width holds whole cells.
+// As many columns as the grid's width holds whole cells, widened to share
+// what is left over, so that no strip stays empty at the right.
 void TfrmGlyphMap::LayOut() {
-    const int columns = std::max(1, ui->grdGlyphs->viewport()->width() / std::max(1, CellSize()));
+    const int width = ui->grdGlyphs->viewport()->width();
+    const int columns = std::max(1, width / std::max(1, CellSize()));
+    ui->grdGlyphs->horizontalHeader()->setDefaultSectionSize(std::max(CellSize(), width / columns));
     if (columns == FModel->Columns()) return;
     const int shape = SelectedShape();
     FModel->SetColumns(columns);
@@ -239,6 +262,7 @@ void TfrmGlyphMap::FillCoverage() {
         const QString counts = group.Total > 0 ? QStringLiteral("%1 / %2").arg(group.Present).arg(group.Total)
                                                : QString::number(group.Present);
         auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(group.Name, counts), ui->lstCoverage);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, group.FirstShape);
     }
 }

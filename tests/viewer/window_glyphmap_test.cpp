@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -326,6 +327,64 @@ TEST_F(GlyphMapTest, ATypedTextListsTheCharactersTheFontLacks) {
     EXPECT_EQ(missing->text(), QStringLiteral("The font has every character of the text."));
 }
 
+TEST_F(GlyphMapTest, LabelsStayOutOfTheGlyphsBoxAndReadInAnyScript) {
+    // One stroke from the bottom of the font (Below 2) to its top (Above 10).
+    auto map = OpenMap(WriteFont("tall.shx", testsupport::BuildShx(TLayout::Unifont, {
+        testsupport::HeaderShape("tall", {10, 2, 2, 1, 1, 0}),  // *0,6,tall / 10,2,2,1,1,0
+        Shape(0x41, "", {2, 0x2C, 1, 0xC4, 0}),                 // *00041,5 / 2,02C,1,0C4,0
+        Shape(0x4E2D, "", {1, 0x80, 0}),                        // *04E2D,3 / 1,080,0
+    })));
+    for (const int size : {64, 96, 160}) {
+        SCOPED_TRACE(size);
+        map->SetCellSize(size);
+        ASSERT_TRUE(map->WaitForCells(20000));
+        QTableView* grid = Grid(*map);
+        const QImage cell = grid->viewport()->grab(grid->visualRect(grid->model()->index(0, 0))).toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        int labelBottom = -1, glyphTop = cell.height();
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor c = cell.pixelColor(x, y);
+                if (c.blue() > c.red() + 40) labelBottom = std::max(labelBottom, y);  // the number's blue
+                if (c.rgb() == 0xFF000000) glyphTop = std::min(glyphTop, y);
+            }
+        ASSERT_GE(labelBottom, 0) << "no label drawn";
+        ASSERT_LT(glyphTop, cell.height()) << "no glyph drawn";
+        EXPECT_LT(labelBottom, glyphTop);
+    }
+    // Ideographs and full-width forms have a face to be drawn in.
+    EXPECT_TRUE(map->font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+    EXPECT_TRUE(Grid(*map)->font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+}
+
+TEST_F(GlyphMapTest, CoverageNamesAreNeverCutOff) {
+    // Blocks of the longest names, as a large font covers them.
+    auto map = OpenMap(WriteFont("long.shx", testsupport::BuildShx(TLayout::Unifont, {
+        testsupport::HeaderShape("long", {10, 2, 2, 1, 1, 0}),  // *0,6,long / 10,2,2,1,1,0
+        Shape(0x1401, "", {1, 0x84, 0}),                        // *01401,3 / 1,084,0
+        Shape(0x3201, "", {1, 0x84, 0}),                        // *03201,3 / 1,084,0
+        Shape(0xFF21, "", {1, 0x84, 0}),                        // *0FF21,3 / 1,084,0
+    })));
+    auto* list = Control<QListWidget>(*map, "lstCoverage");
+    // A desktop's larger face, in which the longest names do not fit a line.
+    QFont large = list->font();
+    large.setPixelSize(20);
+    list->setFont(large);
+    list->doItemsLayout();
+    const QFontMetrics metrics(list->font());
+    ASSERT_GT(metrics.horizontalAdvance(list->item(0)->text()), list->viewport()->width());
+    const int width = list->viewport()->width();
+    ASSERT_GT(list->count(), 0);
+    for (int i = 0; i < list->count(); ++i) {
+        SCOPED_TRACE(ToStd(list->item(i)->text()));
+        const QRect room = list->visualItemRect(list->item(i));
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, list->item(i)->text());
+        EXPECT_LE(room.right(), width);
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+    }
+}
+
 TEST_F(GlyphMapTest, TheSliderAndCtrlWheelZoomTheCellsWithinTheirRange) {
     auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
     auto* slider = Control<QSlider>(*map, "sldZoom");
@@ -333,8 +392,15 @@ TEST_F(GlyphMapTest, TheSliderAndCtrlWheelZoomTheCellsWithinTheirRange) {
     EXPECT_EQ(slider->maximum(), 256);
     slider->setValue(100);
     EXPECT_EQ(map->CellSize(), 100);
-    EXPECT_EQ(Grid(*map)->columnWidth(0), 100);
+    EXPECT_EQ(Grid(*map)->rowHeight(0), 100);
     QWidget* viewport = Grid(*map)->viewport();
+    // The cells widen to share the width left over: no strip stays empty
+    // at the right.
+    const int columns = Grid(*map)->model()->columnCount();
+    EXPECT_EQ(columns, viewport->width() / 100);
+    EXPECT_GE(Grid(*map)->columnWidth(0), 100);
+    EXPECT_LE(columns * Grid(*map)->columnWidth(0), viewport->width());
+    EXPECT_GT(columns * Grid(*map)->columnWidth(0), viewport->width() - columns);
     const QPointF at(10, 10);
     QWheelEvent up(at, viewport->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                    Qt::NoScrollPhase, false);
