@@ -395,6 +395,63 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
     return groups;
 }
 
+QString TGlyphFont::CodeText(uint16_t ACode) const { return QString::fromStdString(output::NumberLabel(*FFont, ACode)); }
+
+char32_t TGlyphFont::CodeCharacter(uint16_t ACode) const { return output::LabelCharacter(*FFont, ACode, FCodePage); }
+
+QString TGlyphFont::GapMessage(uint16_t ACode) const {
+    QString text = CodeText(ACode);
+    if (const char32_t c = CodeCharacter(ACode); c && (FNumbering != TNumbering::Unicode || IsAssigned(c))) {
+        text += QLatin1Char(' ') + FromUcs4(c);
+        if (const QString name = CharacterName(c); !name.isEmpty()) text += QLatin1Char(' ') + name;
+    }
+    return text + QStringLiteral(" is not in the font.");
+}
+
+std::vector<TGapGroup> TGlyphFont::Gaps() const {
+    std::vector<TGapGroup> groups;
+    const int count = Count();
+    std::vector<int> shapeOf(0x10000, -1);
+    for (int i = 0; i < count; ++i)
+        if (shapeOf[Number(i)] < 0) shapeOf[Number(i)] = i;
+    std::vector<bool> placed(static_cast<size_t>(count), false);
+    const auto add = [&](const QString& AName, uint32_t AFirst, uint32_t ALast, auto AAssigned) {
+        bool any = false;
+        for (uint32_t code = AFirst; code <= ALast && !any; ++code) any = shapeOf[code] >= 0;
+        if (!any) return;
+        TGapGroup group;
+        group.Name = AName;
+        group.Slots.reserve(ALast - AFirst + 1);
+        for (uint32_t code = AFirst; code <= ALast; ++code) {
+            const int shape = shapeOf[code];
+            if (shape >= 0) placed[static_cast<size_t>(shape)] = true;
+            group.Slots.push_back({static_cast<uint16_t>(code), shape, shape >= 0 || AAssigned(code)});
+        }
+        groups.push_back(std::move(group));
+    };
+    if (FNumbering == TNumbering::Unicode) {
+        for (const TUnicodeBlockRange& block : PlaneBlocks())
+            add(block.Name, block.First, block.Last, [](uint32_t ACode) { return IsAssigned(ACode); });
+    } else {
+        for (uint32_t lead = 0; lead < 256; ++lead) {
+            const QString name = lead == 0 ? QStringLiteral("0x00-0xFF")
+                                           : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
+            if (FNumbering == TNumbering::BigFont)
+                add(name, lead << 8, lead << 8 | 0xFF,
+                    [this](uint32_t ACode) { return CodeCharacter(static_cast<uint16_t>(ACode)) != 0; });
+            else
+                add(name, lead << 8, lead << 8 | 0xFF, [](uint32_t) { return true; });
+        }
+    }
+    // Every shape is somewhere: those of no block (and repeated numbers) last.
+    TGapGroup rest;
+    rest.Name = QStringLiteral("Other shapes");
+    for (int i = 0; i < count; ++i)
+        if (!placed[static_cast<size_t>(i)]) rest.Slots.push_back({Number(i), i, true});
+    if (!rest.Slots.empty()) groups.push_back(std::move(rest));
+    return groups;
+}
+
 std::vector<char32_t> TGlyphFont::MissingCharacters(const QString& AText) const {
     std::vector<char32_t> missing;
     for (const char32_t c : AText.toUcs4()) {

@@ -33,6 +33,23 @@ struct TCoverageGroup {
     int FirstShape = -1;  // list position of the group's first shape
 };
 
+// One place of the gaps view: a character (a code for a big font, a
+// number for a shapes font) and the shape that stands for it, or -1 for
+// a gap. A code Unicode (or the code page) has no character for is not
+// assigned.
+struct TGapSlot {
+    uint16_t Code = 0;
+    int Shape = -1;
+    bool Assigned = true;
+};
+
+// The places of one block (a code-page row for a big or shapes font), in
+// code order, every code of the block whether the font has it or not.
+struct TGapGroup {
+    QString Name;
+    std::vector<TGapSlot> Slots;
+};
+
 // A shape drawn for the map: its picture, or the message of the error
 // that stopped its drawing.
 struct TGlyphPicture {
@@ -135,6 +152,15 @@ public:
     void WriteSheet(const QString& APath);
 
     std::vector<TCoverageGroup> Coverage() const;
+    // The blocks (or rows) that hold a shape, each with its gaps; shapes
+    // that fall in none close the list as a group of their own.
+    std::vector<TGapGroup> Gaps() const;
+    // A code of the gaps view as its label reads ("U+03A2", "0x8145").
+    QString CodeText(uint16_t ACode) const;
+    // The character of a code whether the font has it or not, or 0.
+    char32_t CodeCharacter(uint16_t ACode) const;
+    // "U+03A2 is not in the font.", the character and its name where it has them.
+    QString GapMessage(uint16_t ACode) const;
     // The characters of AText that the font has no shape for, each once,
     // in the order of the text; line breaks and other controls are left out.
     std::vector<char32_t> MissingCharacters(const QString& AText) const;

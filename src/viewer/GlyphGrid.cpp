@@ -27,6 +27,9 @@ TGlyphMapModel::TGlyphMapModel(TGlyphFont& AFont, QObject* AParent) : QAbstractT
 
 void TGlyphMapModel::ResetFont() {
     beginResetModel();
+    FGroups.clear();
+    if (FGapsShown) FGroups = FFont.Gaps();
+    LayOutGaps();
     endResetModel();
 }
 
@@ -35,30 +38,74 @@ void TGlyphMapModel::SetColumns(int AColumns) {
     if (AColumns == FColumns) return;
     beginResetModel();
     FColumns = AColumns;
+    LayOutGaps();
     endResetModel();
 }
 
+void TGlyphMapModel::SetGapsShown(bool AShown) {
+    if (AShown == FGapsShown) return;
+    FGapsShown = AShown;
+    ResetFont();
+}
+
+void TGlyphMapModel::LayOutGaps() {
+    FCells.clear();
+    FCellOfShape.clear();
+    if (!FGapsShown) return;
+    FCellOfShape.assign(static_cast<size_t>(FFont.Count()), -1);
+    for (const TGapGroup& group : FGroups) {
+        for (const TGapSlot& slot : group.Slots) {
+            if (slot.Shape >= 0 && slot.Shape < FFont.Count())
+                FCellOfShape[static_cast<size_t>(slot.Shape)] = static_cast<int>(FCells.size());
+            FCells.push_back({slot.Shape, slot.Shape >= 0 ? -1 : slot.Code, slot.Assigned});
+        }
+        // The next block starts on a row of its own.
+        while (FCells.size() % static_cast<size_t>(FColumns) != 0) FCells.push_back({});
+    }
+}
+
+int TGlyphMapModel::CellCount() const { return FGapsShown ? static_cast<int>(FCells.size()) : FFont.Count(); }
+
 QModelIndex TGlyphMapModel::IndexOfShape(int AShape) const {
     if (AShape < 0 || AShape >= FFont.Count()) return {};
-    return index(AShape / FColumns, AShape % FColumns);
+    const int cell = FGapsShown ? FCellOfShape[static_cast<size_t>(AShape)] : AShape;
+    if (cell < 0) return {};
+    return index(cell / FColumns, cell % FColumns);
 }
 
 int TGlyphMapModel::ShapeAt(const QModelIndex& AIndex) const {
     if (!AIndex.isValid()) return -1;
-    const long long shape = static_cast<long long>(AIndex.row()) * FColumns + AIndex.column();
-    return shape < FFont.Count() ? static_cast<int>(shape) : -1;
+    const long long cell = static_cast<long long>(AIndex.row()) * FColumns + AIndex.column();
+    if (cell >= CellCount()) return -1;
+    return FGapsShown ? FCells[static_cast<size_t>(cell)].Shape : static_cast<int>(cell);
+}
+
+int TGlyphMapModel::GapCodeAt(const QModelIndex& AIndex) const {
+    if (!AIndex.isValid() || !FGapsShown) return -1;
+    const long long cell = static_cast<long long>(AIndex.row()) * FColumns + AIndex.column();
+    return cell < CellCount() ? FCells[static_cast<size_t>(cell)].Code : -1;
 }
 
 int TGlyphMapModel::rowCount(const QModelIndex& AParent) const {
     if (AParent.isValid()) return 0;
-    return (FFont.Count() + FColumns - 1) / FColumns;
+    return (CellCount() + FColumns - 1) / FColumns;
 }
 
 int TGlyphMapModel::columnCount(const QModelIndex& AParent) const { return AParent.isValid() ? 0 : FColumns; }
 
 QVariant TGlyphMapModel::data(const QModelIndex& AIndex, int ARole) const {
     const int shape = ShapeAt(AIndex);
-    if (shape < 0) return {};
+    if (shape < 0) {
+        const int code = GapCodeAt(AIndex);
+        if (code < 0) return {};
+        switch (ARole) {
+            case Qt::DisplayRole: return FFont.CodeText(static_cast<uint16_t>(code));
+            case Qt::ToolTipRole: return FFont.GapMessage(static_cast<uint16_t>(code));
+            case GapCodeRole: return code;
+            case GapAssignedRole: return FCells[static_cast<size_t>(AIndex.row()) * FColumns + AIndex.column()].Assigned;
+            default: return {};
+        }
+    }
     switch (ARole) {
         case Qt::DisplayRole: return FFont.NumberText(shape);
         case Qt::ToolTipRole: return FFont.Description(shape);
@@ -68,7 +115,9 @@ QVariant TGlyphMapModel::data(const QModelIndex& AIndex, int ARole) const {
 }
 
 Qt::ItemFlags TGlyphMapModel::flags(const QModelIndex& AIndex) const {
-    return ShapeAt(AIndex) < 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A gap is there to be clicked on, and says so.
+    if (ShapeAt(AIndex) < 0 && GapCodeAt(AIndex) < 0) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 // ---- TGlyphCellDelegate ----
@@ -98,6 +147,31 @@ void TGlyphCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
     APainter->save();
     APainter->fillRect(cell, QColor(0xF2, 0xF2, 0xF2));
     if (shape < 0) {
+        // A gap: the code in grey on an empty square, darker where no
+        // character is assigned.
+        const QVariant code = AIndex.data(TGlyphMapModel::GapCodeRole);
+        if (code.isValid()) {
+            const bool assigned = AIndex.data(TGlyphMapModel::GapAssignedRole).toBool();
+            const QRect gap = cell.adjusted(2, 2, -2, -2);
+            APainter->fillRect(gap, assigned ? QColor(0xFC, 0xFC, 0xFC) : QColor(0xDD, 0xDD, 0xDD));
+            APainter->setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DashLine));
+            APainter->drawRect(gap.adjusted(0, 0, -1, -1));
+            if (std::min(cell.width(), cell.height()) >= kLabelledCell) {
+                QFont small = AOption.font;
+                small.setPixelSize(std::clamp(cell.height() / 7, 8, 13));
+                APainter->setFont(small);
+                APainter->setPen(QColor(0x90, 0x90, 0x90));
+                APainter->drawText(gap.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignTop, AIndex.data().toString());
+                const char32_t c = FFont.CodeCharacter(static_cast<uint16_t>(code.toInt()));
+                if (c && assigned) APainter->drawText(gap, Qt::AlignCenter, QString::fromUcs4(&c, 1));
+            }
+            if (AOption.state & QStyle::State_Selected) {
+                QPen pen(AOption.palette.color(QPalette::Highlight));
+                pen.setWidth(3);
+                APainter->setPen(pen);
+                APainter->drawRect(gap.adjusted(1, 1, -2, -2));
+            }
+        }
         APainter->restore();
         return;
     }

@@ -9,6 +9,8 @@
 #include <QCache>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 #include "GlyphFont.h"
 #include "GlyphWorker.h"
 
@@ -20,6 +22,10 @@ class TGlyphMapModel : public QAbstractTableModel {
 public:
     // The role that gives a cell's shape position in the font, or -1.
     static constexpr int ShapeIndexRole = Qt::UserRole + 1;
+    // A gap's code (gaps view), and whether Unicode or the code page has
+    // a character there.
+    static constexpr int GapCodeRole = Qt::UserRole + 2;
+    static constexpr int GapAssignedRole = Qt::UserRole + 3;
 
     explicit TGlyphMapModel(TGlyphFont& AFont, QObject* AParent = nullptr);
 
@@ -27,6 +33,12 @@ public:
     void ResetFont();
     void SetColumns(int AColumns);
     int Columns() const { return FColumns; }
+    // Every block (or row) with its gaps, each from a new row, in place of
+    // the shapes one after another.
+    void SetGapsShown(bool AShown);
+    bool GapsShown() const { return FGapsShown; }
+    // The gap's code at a cell of the gaps view, or -1.
+    int GapCodeAt(const QModelIndex& AIndex) const;
 
     QModelIndex IndexOfShape(int AShape) const;
     int ShapeAt(const QModelIndex& AIndex) const;
@@ -37,8 +49,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
 
 private:
+    // A cell of the gaps view: a shape, a gap of a code, or nothing (the
+    // rest of a block's last row).
+    struct TCell {
+        int Shape = -1;
+        int Code = -1;
+        bool Assigned = true;
+    };
+    void LayOutGaps();
+    int CellCount() const;
+
     TGlyphFont& FFont;
     int FColumns = 1;
+    bool FGapsShown = false;
+    std::vector<TGapGroup> FGroups;  // the font's, read once per font
+    std::vector<TCell> FCells;
+    std::vector<int> FCellOfShape;
 };
 
 class TGlyphCellDelegate : public QStyledItemDelegate {

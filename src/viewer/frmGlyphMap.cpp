@@ -115,6 +115,11 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
     command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ui->chkGaps, &QCheckBox::toggled, this, [this](bool AShown) {
+        const int shape = SelectedShape();
+        FModel->SetGapsShown(AShown);
+        if (shape >= 0) SelectShape(shape);
+    });
     connect(ui->sldZoom, &QSlider::valueChanged, this, [this](int AValue) { SetCellSize(AValue); });
     connect(ui->edSearch, &QLineEdit::textEdited, this, [this] { Search(false); });
     connect(ui->edSearch, &QLineEdit::returnPressed, this, [this] { Search(true); });
@@ -290,7 +295,11 @@ void TfrmGlyphMap::CheckText() {
 
 void TfrmGlyphMap::GridClicked(const QModelIndex& AIndex) {
     const int shape = FModel->ShapeAt(AIndex);
-    if (shape < 0) return;
+    if (shape < 0) {
+        if (const int code = FModel->GapCodeAt(AIndex); code >= 0)
+            ui->lblStatus->setText(FGlyphs.GapMessage(static_cast<uint16_t>(code)));
+        return;
+    }
     ui->lblStatus->setText(FGlyphs.Description(shape));
     emit ShapePicked(FGlyphs.Path(), FGlyphs.Number(shape));
 }

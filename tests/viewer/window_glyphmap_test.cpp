@@ -3,6 +3,7 @@
 // view, copying and saving a glyph, and its ties to the main window.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QDir>
@@ -383,6 +384,69 @@ TEST_F(GlyphMapTest, CoverageNamesAreNeverCutOff) {
         EXPECT_LE(needed.width(), room.width());
         EXPECT_LE(needed.height(), room.height());
     }
+}
+
+TEST_F(GlyphMapTest, TheGapsViewLaysOutWholeBlocksAndAClickOnAGapSaysItIsMissing) {
+    auto map = OpenMap(WriteFont("greek.shx", testsupport::BuildShx(TLayout::Unifont, {
+        testsupport::HeaderShape("greek", {10, 2, 2, 1, 1, 0}),  // *0,6,greek / 10,2,2,1,1,0
+        Shape(0x41, "", {1, 0x84, 0}),                           // *00041,3 / 1,084,0
+        Shape(0x3A1, "", {1, 0x84, 0}),                          // *003A1,3 / 1,084,0
+        Shape(0x3A3, "", {1, 0x84, 0}),                          // *003A3,3 / 1,084,0
+    })));
+    QTableView* grid = Grid(*map);
+    const QAbstractItemModel* model = grid->model();
+    map->SelectShape(2);  // U+03A3
+    ASSERT_EQ(model->rowCount(), 1);
+    auto* gaps = Control<QCheckBox>(*map, "chkGaps");
+    gaps->setChecked(true);
+    ASSERT_TRUE(map->WaitForCells(20000));
+    // Basic Latin's 128 places, then Greek and Coptic's 144 from a new row.
+    const int columns = model->columnCount();
+    const int latinRows = (128 + columns - 1) / columns;
+    EXPECT_EQ(model->rowCount(), latinRows + (144 + columns - 1) / columns);
+    const auto cellOf = [&](int ARow, int AOffset) {
+        return model->index(ARow + AOffset / columns, AOffset % columns);
+    };
+    EXPECT_EQ(cellOf(0, 0x41).data(viewer::TGlyphMapModel::ShapeIndexRole).toInt(), 0);
+    // The selection stays on its shape, in its block's place.
+    EXPECT_EQ(map->SelectedShape(), 2);
+    EXPECT_EQ(grid->currentIndex(), cellOf(latinRows, 0x3A3 - 0x370));
+    struct TCase {
+        QModelIndex Cell;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {cellOf(0, 0x43), "U+0043 C LATIN CAPITAL LETTER C is not in the font."},
+        {cellOf(latinRows, 0x3A2 - 0x370), "U+03A2 is not in the font."},  // unassigned
+        {cellOf(latinRows, 0x3A9 - 0x370), "U+03A9 Ω GREEK CAPITAL LETTER OMEGA is not in the font."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        ASSERT_TRUE(c.Cell.isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(c.Cell).center());
+        EXPECT_EQ(Status(*map), QString::fromUtf8(c.Message));
+        EXPECT_EQ(c.Cell.data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.Message));
+    }
+    EXPECT_FALSE(cellOf(latinRows, 0x3A2 - 0x370).data(viewer::TGlyphMapModel::GapAssignedRole).toBool());
+    EXPECT_TRUE(cellOf(latinRows, 0x3A9 - 0x370).data(viewer::TGlyphMapModel::GapAssignedRole).toBool());
+    // Back to the shapes one after another.
+    gaps->setChecked(false);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 1).data(viewer::TGlyphMapModel::ShapeIndexRole).toInt(), 1);
+}
+
+TEST_F(GlyphMapTest, TheGapsViewOfABigFontShowsItsCodePageRows) {
+    auto map = OpenMap(WriteFont("big.shx", testsupport::BuildBigFont(testsupport::WorkedBigFont())));
+    Control<QCheckBox>(*map, "chkGaps")->setChecked(true);
+    const QAbstractItemModel* model = Grid(*map)->model();
+    const int columns = model->columnCount();
+    const int rowsOf256 = (256 + columns - 1) / columns;
+    // Row 0x00-0xFF (with 0x41) and row 0x81xx (0x8140, 0x8141).
+    ASSERT_EQ(model->rowCount(), 2 * rowsOf256);
+    const QModelIndex gap = model->index(rowsOf256 + 0x42 / columns, 0x42 % columns);
+    EXPECT_EQ(gap.data(viewer::TGlyphMapModel::GapCodeRole).toInt(), 0x8142);
+    EXPECT_EQ(gap.data(Qt::ToolTipRole).toString(), QString::fromUtf8("0x8142 。 IDEOGRAPHIC FULL STOP is not in the font."));
+    EXPECT_EQ(model->index(rowsOf256 + 0x40 / columns, 0x40 % columns).data(viewer::TGlyphMapModel::ShapeIndexRole).toInt(), 0);
 }
 
 TEST_F(GlyphMapTest, TheSliderAndCtrlWheelZoomTheCellsWithinTheirRange) {
