@@ -1,6 +1,10 @@
 #include "GlyphWorker.h"
 
 #include <exception>
+#include <memory>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include "Font.h"
 
@@ -16,6 +20,7 @@ constexpr size_t kMaxQueued = 4096;
 
 TGlyphWorker::TGlyphWorker(QObject* AParent) : QObject(AParent) {
     qRegisterMetaType<viewer::TGlyphPicture>();
+    qRegisterMetaType<viewer::TTextPicture>();
     FThread = std::thread([this] { Run(); });
 }
 
@@ -56,9 +61,61 @@ void TGlyphWorker::Request(int AShape, int ASize) {
     FWake.notify_all();
 }
 
+void TGlyphWorker::DrawText(const QString& AText, const QString& APairPath, int AHeight) {
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        FTextWanted = true;
+        FText = AText;
+        FTextPair = APairPath;
+        FTextHeight = AHeight;
+        ++FTextSerial;
+    }
+    FWake.notify_all();
+}
+
 bool TGlyphWorker::Idle() const {
     const std::lock_guard<std::mutex> guard(FLock);
-    return !FOpenWanted && !FBusy && FWanted.empty() && FUndelivered == 0;
+    return !FOpenWanted && !FTextWanted && !FBusy && FWanted.empty() && FUndelivered == 0;
+}
+
+void TGlyphWorker::DrawAskedText(std::unique_lock<std::mutex>& ALock, TGlyphFont& AFont) {
+    FTextWanted = false;
+    FBusy = true;
+    const QString text = FText, pairPath = FTextPair;
+    const int height = FTextHeight;
+    const uint64_t serial = FTextSerial;
+    const bool ready = FFontReady;
+    ALock.unlock();
+    TTextPicture picture;
+    if (!ready) {
+        picture.Error = QStringLiteral("No font is shown.");
+    } else if (!text.isEmpty()) {
+        // The paired font is read here, by this thread, for this drawing.
+        std::unique_ptr<shxfont::TShxFont> pair;
+        try {
+            if (!pairPath.isEmpty()) {
+                pair = std::make_unique<shxfont::TShxFont>();
+                pair->LoadFromFile(QFile::encodeName(pairPath).toStdString(), shxfont::TLoadOptions{true});
+            }
+            picture = DrawSampleText(AFont.Font(), pair.get(), text, height);
+        } catch (const std::exception& error) {
+            picture.Error = QStringLiteral("%1: %2").arg(QFileInfo(pairPath).fileName(), QString::fromUtf8(error.what()));
+        }
+    }
+    ALock.lock();
+    FBusy = false;
+    ++FUndelivered;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, picture] {
+            {
+                const std::lock_guard<std::mutex> guard(FLock);
+                --FUndelivered;
+                if (serial != FTextSerial) return;
+            }
+            emit TextDrawn(picture);
+        },
+        Qt::QueuedConnection);
 }
 
 // Runs on the window's thread: a result of a font since left is dropped.
@@ -78,7 +135,8 @@ void TGlyphWorker::Run() {
     TGlyphFont font;
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
-        FWake.wait(lock, [this] { return FStop || FOpenWanted || (FFontReady && !FQueue.empty()); });
+        FWake.wait(lock,
+                   [this] { return FStop || FOpenWanted || FTextWanted || (FFontReady && !FQueue.empty()); });
         if (FStop) return;
         const uint64_t generation = FGeneration;
         if (FOpenWanted) {
@@ -119,6 +177,10 @@ void TGlyphWorker::Run() {
                     emit Opened(read, high, below);
                 },
                 Qt::QueuedConnection);
+            continue;
+        }
+        if (FTextWanted) {
+            DrawAskedText(lock, font);
             continue;
         }
         const quint64 key = FQueue.back();

@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "GlyphFont.h"
+#include "TextSample.h"
 
 namespace viewer {
 
@@ -33,6 +34,9 @@ public:
     // Asks for the shape drawn in a square of ASize pixels; a shape
     // already asked for and not yet delivered is not asked for twice.
     void Request(int AShape, int ASize);
+    // Asks for the text drawn with the worker's font, paired with the font
+    // of APairPath where it is not empty; only the latest text is drawn.
+    void DrawText(const QString& AText, const QString& APairPath, int AHeight);
     // Nothing asked for is still to be read, drawn or delivered.
     bool Idle() const;
 
@@ -45,10 +49,13 @@ signals:
     // font height its cells are drawn at.
     void Opened(bool ARead, double AUnitsHigh, double AUnitsBelow);
     void Drawn(int AShape, int ASize, const viewer::TGlyphPicture& APicture);
+    void TextDrawn(const viewer::TTextPicture& APicture);
 
 private:
     void Run();
     void Deliver(uint64_t AGeneration, quint64 AKey, const TGlyphPicture& APicture);
+    // Draws the text asked for last; the lock is held on entry and on return.
+    void DrawAskedText(std::unique_lock<std::mutex>& ALock, TGlyphFont& AFont);
 
     mutable std::mutex FLock;
     std::condition_variable FWake;
@@ -56,7 +63,11 @@ private:
     bool FOpenWanted = false;
     bool FBusy = false;
     bool FFontReady = false;
-    int FUndelivered = 0;                  // results posted to the window's thread, not yet taken
+    int FUndelivered = 0;
+    bool FTextWanted = false;
+    QString FText, FTextPair;
+    int FTextHeight = 0;
+    uint64_t FTextSerial = 0;                  // results posted to the window's thread, not yet taken
     QString FOpenPath;
     uint64_t FGeneration = 0;
     std::deque<quint64> FQueue;            // newest at the back

@@ -12,7 +12,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QToolButton>
 #include <QUrl>
 #include <QPainter>
 #include <QPixmap>
@@ -115,6 +117,24 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
     command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ui->edSampleText, &QLineEdit::textChanged, this, [this] { DrawSampleText(); });
+    connect(ui->btnPairFont, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileInfo(FPairPath.isEmpty() ? FGlyphs.Path() : FPairPath).absolutePath();
+        const std::optional<QString> chosen =
+            FDialogs->SelectOpenFile(this, QStringLiteral("Shape fonts (*.shx *.SHX);;All files (*)"), folder);
+        if (chosen) SetPairFont(*chosen);
+    });
+    connect(ui->btnUnpair, &QToolButton::clicked, this, [this] { SetPairFont(QString()); });
+    connect(FWorker, &TGlyphWorker::TextDrawn, this, [this](const TTextPicture& APicture) {
+        if (APicture.Image.isNull()) {
+            ui->imSampleText->setPixmap(QPixmap());
+            ui->imSampleText->setText(APicture.Error);
+            ui->imSampleText->resize(ui->scrSampleText->viewport()->size());
+        } else {
+            ui->imSampleText->setPixmap(QPixmap::fromImage(APicture.Image));
+            ui->imSampleText->resize(APicture.Image.size());
+        }
+    });
     connect(ui->chkGaps, &QCheckBox::toggled, this, [this](bool AShown) {
         const int shape = SelectedShape();
         FModel->SetGapsShown(AShown);
@@ -167,6 +187,7 @@ bool TfrmGlyphMap::ShowFont(const QString& APath) {
     FDelegate->ClearCache();
     FDelegate->SetReady(false);
     FWorker->Open(FGlyphs.Loaded() ? APath : QString());
+    DrawSampleText();
     FModel->ResetFont();
     ui->lblStatus->setText(status);
     setWindowTitle(APath.isEmpty() ? QStringLiteral("Glyph map")
@@ -355,6 +376,24 @@ void TfrmGlyphMap::CopyGlyph() {
     data->setImageData(image);
     QGuiApplication::clipboard()->setMimeData(data);
     ui->lblStatus->setText(QStringLiteral("Copied %1 as text, SVG and PNG.").arg(FGlyphs.NumberText(shape)));
+}
+
+void TfrmGlyphMap::SetPairFont(const QString& APath) {
+    FPairPath = APath;
+    ui->lblPairFont->setText(APath.isEmpty() ? QStringLiteral("alone") : FileName(APath));
+    ui->lblPairFont->setToolTip(APath);
+    DrawSampleText();
+}
+
+// Drawn by the worker, with its own copies of the fonts.
+void TfrmGlyphMap::DrawSampleText() {
+    const QString text = ui->edSampleText->text();
+    if (text.isEmpty() || !FGlyphs.Loaded()) {
+        ui->imSampleText->setPixmap(QPixmap());
+        ui->imSampleText->clear();
+        return;
+    }
+    FWorker->DrawText(text, FPairPath, 40);
 }
 
 void TfrmGlyphMap::OpenFont() {

@@ -51,6 +51,9 @@ public:
     void CopyGlyph();
     // Asks for another font file and shows it.
     void OpenFont();
+    // The font the text line is drawn with beside the shown one ("" for none).
+    void SetPairFont(const QString& APath);
+    const QString& PairFont() const { return FPairPath; }
     void SaveGlyph();
     // Shows the shape large with its bounds.
     void ShowLarge(int AShape);
@@ -73,6 +76,7 @@ private:
     void FillCoverage();
     void Search(bool ANext);
     void CheckText();
+    void DrawSampleText();
     void GridClicked(const QModelIndex& AIndex);
     QString PictureBaseName(int AShape) const;
 
@@ -82,6 +86,7 @@ private:
     TGlyphMapModel* FModel = nullptr;
     TGlyphCellDelegate* FDelegate = nullptr;
     TGlyphWorker* FWorker = nullptr;
+    QString FPairPath;
 };
 
 }  // namespace viewer

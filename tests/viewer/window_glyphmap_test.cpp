@@ -449,6 +449,52 @@ TEST_F(GlyphMapTest, TheGapsViewOfABigFontShowsItsCodePageRows) {
     EXPECT_EQ(model->index(rowsOf256 + 0x40 / columns, 0x40 % columns).data(viewer::TGlyphMapModel::ShapeIndexRole).toInt(), 0);
 }
 
+TEST_F(GlyphMapTest, TheTextLineDrawsABigFontPairedWithAPrimaryFont) {
+    // The big font without a one-byte shape of its own: its 'A' comes from
+    // the primary font once paired.
+    testsupport::TBigFontSpec spec = testsupport::WorkedBigFont();
+    spec.Shapes.pop_back();
+    const QString big = WriteFont("big.shx", testsupport::BuildBigFont(spec));
+    const QString primary = WriteFont("uni.shx", DemoUnicodeFont());
+    const QString secondBig = WriteFont("big2.shx", testsupport::BuildBigFont(spec));
+    auto map = OpenMap(big);
+    auto* line = Control<QLineEdit>(*map, "edSampleText");
+    auto* picture = Control<QLabel>(*map, "imSampleText");
+    const auto drawn = [&] {
+        EXPECT_TRUE(map->WaitForCells(20000));
+        return picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    line->setText(QString::fromUtf8("A、A"));
+    const QImage alone = drawn();
+    ASSERT_FALSE(alone.isNull()) << ToStd(picture->text());
+    EXPECT_TRUE(HasColour(alone, 0x000000));
+    // Paired by the button: the primary font draws the two A's.
+    Dialogs->OpenAnswer = primary;
+    Click(*map, "btnPairFont");
+    EXPECT_EQ(map->PairFont(), primary);
+    EXPECT_EQ(Control<QLabel>(*map, "lblPairFont")->text(), QStringLiteral("uni.shx"));
+    const QImage paired = drawn();
+    ASSERT_FALSE(paired.isNull()) << ToStd(picture->text());
+    // Its strokes go up from the baseline, higher than the big font's.
+    EXPECT_GT(PixelsOf(paired, 0x000000).size(), PixelsOf(alone, 0x000000).size());
+    EXPECT_GT(paired.height(), alone.height());
+    // The other way round: the Unicode font shown, the big font paired.
+    ASSERT_TRUE(map->ShowFont(primary));
+    map->SetPairFont(big);
+    const QImage reversed = drawn();
+    ASSERT_FALSE(reversed.isNull()) << ToStd(picture->text());
+    EXPECT_EQ(reversed.size(), paired.size());
+    EXPECT_EQ(reversed, paired);
+    // Two big fonts do not pair, and say so.
+    ASSERT_TRUE(map->ShowFont(big));
+    map->SetPairFont(secondBig);
+    EXPECT_TRUE(drawn().isNull());
+    EXPECT_TRUE(picture->text().contains(QStringLiteral("Both fonts are big fonts"))) << ToStd(picture->text());
+    // Unpaired again.
+    Click(*map, "btnUnpair");
+    EXPECT_EQ(drawn().size(), alone.size());
+}
+
 TEST_F(GlyphMapTest, TheSliderAndCtrlWheelZoomTheCellsWithinTheirRange) {
     auto map = OpenMap(WriteFont("blocks.shx", BlocksFont()));
     auto* slider = Control<QSlider>(*map, "sldZoom");
