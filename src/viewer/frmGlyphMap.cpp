@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -55,10 +56,12 @@ QString FileName(const QString& APath) { return QFileInfo(APath).fileName(); }
 constexpr const char* kCjkFace = "WenQuanYi Micro Hei";
 
 QFont WithCjkFallback(QFont AFont) {
-    QStringList families = AFont.families();
-    if (families.isEmpty()) families.append(AFont.family());
-    if (!families.contains(QString::fromLatin1(kCjkFace))) families.append(QString::fromLatin1(kCjkFace));
-    AFont.setFamilies(families);
+    // The face the window really draws with comes first: a generic name
+    // ("Sans Serif") first would hand every character to the CJK face,
+    // which draws some symbols (℃) as nothing.
+    const QString face = QFontInfo(AFont).family();
+    if (face == QString::fromLatin1(kCjkFace)) return AFont;
+    AFont.setFamilies({face, QString::fromLatin1(kCjkFace)});
     return AFont;
 }
 
@@ -393,7 +396,7 @@ void TfrmGlyphMap::DrawSampleText() {
         ui->imSampleText->clear();
         return;
     }
-    FWorker->DrawText(text, FPairPath, 40);
+    FWorker->DrawText(text, FPairPath, 36);
 }
 
 void TfrmGlyphMap::OpenFont() {

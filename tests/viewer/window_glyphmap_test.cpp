@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,9 +354,12 @@ TEST_F(GlyphMapTest, LabelsStayOutOfTheGlyphsBoxAndReadInAnyScript) {
         ASSERT_LT(glyphTop, cell.height()) << "no glyph drawn";
         EXPECT_LT(labelBottom, glyphTop);
     }
-    // Ideographs and full-width forms have a face to be drawn in.
-    EXPECT_TRUE(map->font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
-    EXPECT_TRUE(Grid(*map)->font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+    // Ideographs and full-width forms have a face to be drawn in, after the
+    // window's own face, which keeps every character it has.
+    const QStringList families = Grid(*map)->font().families();
+    ASSERT_EQ(families.size(), 2);
+    EXPECT_EQ(families[0], QFontInfo(QApplication::font()).family());
+    EXPECT_EQ(families[1], QStringLiteral("WenQuanYi Micro Hei"));
 }
 
 TEST_F(GlyphMapTest, CoverageNamesAreNeverCutOff) {
