@@ -129,6 +129,12 @@ BENCHMARK(BM_RenderGlyph)->Unit(benchmark::kMicrosecond);
 
 QString CorpusFont() { return QString::fromUtf8(VELLUMARK_CORPUS_DIR) + "/" + kFontName; }
 
+void AddShape(shxfont::TShxFont& AFont, uint16_t ANumber, const std::vector<uint8_t>& ACode) {
+    auto shape = std::make_unique<shxfont::TShxShape>(&AFont, ANumber, 0);
+    shape->SetGlyphBytes(ACode.data(), ACode.size());
+    AFont.Add(std::move(shape));
+}
+
 // A Unicode font of 65534 shapes, U+0001 to U+FFFE, each a short stroke
 // with a bend, written once for the run.
 QString FullFont() {
@@ -139,12 +145,7 @@ QString FullFont() {
         font.SetFontKind(shxfont::fkUniFont);
         font.SetFontName(u"full");
         font.SetHeader(true, 10, 2, 0, 1, 0);
-        const uint8_t code[] = {1, 0x84, 0x40, 0x4C, 0};
-        for (int number = 1; number <= 0xFFFE; ++number) {
-            auto shape = std::make_unique<shxfont::TShxShape>(&font, static_cast<uint16_t>(number), 0);
-            shape->SetGlyphBytes(code, sizeof code);
-            font.Add(std::move(shape));
-        }
+        for (int number = 1; number <= 0xFFFE; ++number) AddShape(font, static_cast<uint16_t>(number), {1, 0x84, 0x40, 0x4C, 0});
         font.SaveToShxFile(QFile::encodeName(file).toStdString());
         return file;
     }();
@@ -160,20 +161,15 @@ QString CostlyFont() {
         const QString file = folder.path() + "/costly.shx";
         shxfont::TShxFont font;
         font.SetFontKind(shxfont::fkShpFont);
-        const auto add = [&font](uint16_t ANumber, const std::vector<uint8_t>& ACode) {
-            auto shape = std::make_unique<shxfont::TShxShape>(&font, ANumber, 0);
-            shape->SetGlyphBytes(ACode.data(), ACode.size());
-            font.Add(std::move(shape));
-        };
         std::vector<uint8_t> circles;
         for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
         circles.push_back(0);
-        add(1, circles);
+        AddShape(font, 1, circles);
         std::vector<uint8_t> calls;
         for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
         calls.push_back(0);
-        add(2, calls);
-        for (int i = 0; i < 100; ++i) add(static_cast<uint16_t>(3 + i), {7, 2, 0});
+        AddShape(font, 2, calls);
+        for (int i = 0; i < 100; ++i) AddShape(font, static_cast<uint16_t>(3 + i), {7, 2, 0});
         font.SaveToShxFile(QFile::encodeName(file).toStdString());
         return file;
     }();

@@ -26,11 +26,6 @@ namespace {
 // any library, and bounded for a font of 65535 shapes.
 constexpr int kMeasuredShapes = 2048;
 
-// A canvas pixel as an integer, whatever a file's bounds are.
-int Pixel(double AValue) {
-    if (!std::isfinite(AValue)) return 0;
-    return static_cast<int>(std::lround(std::clamp(AValue, -1e6, 1e6)));
-}
 
 bool IsControl(char32_t AChar) {
     return AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F) || (AChar >= 0xD800 && AChar <= 0xDFFF);
@@ -51,12 +46,6 @@ private:
     shxfont::TPositionStack FSaved;
 };
 
-// The picture's pixels as an image of its own.
-QImage ToImage(const shxfont::TRasterBitmap& ABitmap) {
-    const QImage view(reinterpret_cast<const uchar*>(ABitmap.Pixels()), ABitmap.Width(), ABitmap.Height(),
-                      ABitmap.Width() * 4, QImage::Format_RGB32);
-    return view.copy();
-}
 
 TNumbering NumberingOf(const shxfont::TShxFont& AFont) {
     switch (AFont.FontKind()) {
@@ -87,6 +76,17 @@ int IndexOfCharacterIn(const shxfont::TShxFont& AFont, TNumbering ANumbering, co
 }
 
 }  // namespace
+
+int Pixel(double AValue) {
+    if (!std::isfinite(AValue)) return 0;
+    return static_cast<int>(std::lround(std::clamp(AValue, -1e6, 1e6)));
+}
+
+QImage ToImage(const shxfont::TRasterBitmap& ABitmap) {
+    const QImage view(reinterpret_cast<const uchar*>(ABitmap.Pixels()), ABitmap.Width(), ABitmap.Height(),
+                      ABitmap.Width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}
 
 QString CharacterCode(char32_t AChar) {
     return QStringLiteral("U+%1").arg(static_cast<uint>(AChar), 4, 16, QLatin1Char('0')).toUpper();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "RasterCanvas.h"
 #include "Font.h"
 
 namespace viewer {
@@ -197,6 +198,11 @@ TSearchResult FindShape(const TGlyphFont& AFont, const QString& AText, int AFrom
 
 // "U+0416" for a character.
 QString CharacterCode(char32_t AChar);
+
+// A canvas pixel as an integer, whatever a file's bounds are.
+int Pixel(double AValue);
+// The picture's pixels as an image of its own.
+QImage ToImage(const shxfont::TRasterBitmap& ABitmap);
 
 }  // namespace viewer
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CodePage.h"
+#include "GlyphFont.h"
 #include "RasterCanvas.h"
 
 namespace viewer {
@@ -15,10 +16,6 @@ namespace {
 // The widest picture of a text, in pixels.
 constexpr double kLargestWidth = 8192;
 
-int Pixel(double AValue) {
-    if (!std::isfinite(AValue)) return 0;
-    return static_cast<int>(std::lround(std::clamp(AValue, -1e6, 1e6)));
-}
 
 }  // namespace
 
@@ -64,9 +61,7 @@ TTextPicture DrawSampleText(shxfont::TShxFont& AShown, shxfont::TShxFont* APair,
         bitmap.SetPenColor(shxfont::clBlack);
         bitmap.SetPenStyle(shxfont::TPenStyle::psSolid);
         draw(&bitmap, shxfont::TMapInfo{width, height, width, -height, Pixel(margin - xmin), Pixel(margin + ymax)});
-        const QImage view(reinterpret_cast<const uchar*>(bitmap.Pixels()), bitmap.Width(), bitmap.Height(),
-                          bitmap.Width() * 4, QImage::Format_RGB32);
-        picture.Image = view.copy();
+        picture.Image = ToImage(bitmap);
     } catch (const std::exception& error) {
         picture.Error = QString::fromUtf8(error.what());
     }

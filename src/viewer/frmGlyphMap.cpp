@@ -339,8 +339,7 @@ void TfrmGlyphMap::ShowLarge(int AShape) {
         FGlyphs.Draw(AShape, bitmap, placement, size, size);
         double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
         FGlyphs.Font().GetBounds(xmin, xmax, ymin, ymax);
-        QImage image(reinterpret_cast<const uchar*>(bitmap.Pixels()), size, size, size * 4, QImage::Format_RGB32);
-        image = image.copy();
+        QImage image = ToImage(bitmap);
         if (xmin <= xmax && ymin <= ymax) {
             // The drawing's bounds, dotted red, as the preview shows them,
             // under the glyph's own black lines.
