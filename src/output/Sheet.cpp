@@ -193,6 +193,24 @@ void SetFont(cairo_t* ACr, double ASize, bool ABold = false) {
     cairo_set_font_size(ACr, ASize);
 }
 
+// The label's face: the sheet's own, or the CJK face where the sheet's
+// lacks a character of the text (cairo's text takes one face, without
+// falling back glyph by glyph).
+void SetLabelFont(cairo_t* ACr, double ASize, const std::string& AText) {
+    SetFont(ACr, ASize);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    bool missing = false;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(ACr), 0, 0, AText.c_str(), -1, &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < count; ++i) missing = missing || glyphs[i].index == 0;
+        cairo_glyph_free(glyphs);
+    }
+    if (!missing) return;
+    cairo_select_font_face(ACr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(ACr, ASize);
+}
+
 void ShowText(cairo_t* ACr, double AX, double AY, const std::string& AText) {
     cairo_move_to(ACr, AX, AY);
     cairo_show_text(ACr, AText.c_str());
@@ -259,6 +277,7 @@ void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const 
     cairo_set_source_rgb(ACr, 0.25, 0.25, 0.25);
     ShowText(ACr, ALeft + pad * 0.6, ATop + strip * 0.74, ACell.Number);
     if (!ACell.Character.empty()) {
+        SetLabelFont(ACr, labelSize, ACell.Character);
         cairo_text_extents_t extents;
         cairo_text_extents(ACr, ACell.Character.c_str(), &extents);
         ShowText(ACr, ALeft + cell - pad * 0.6 - extents.x_advance, ATop + strip * 0.74, ACell.Character);
