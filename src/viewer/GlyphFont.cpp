@@ -325,14 +325,22 @@ std::string TGlyphFont::SvgMillimetres(int AIndex, double AMillimetres) {
     const double width = strokes.Xmax - strokes.Xmin + 2 * margin, height = strokes.Ymax - strokes.Ymin + 2 * margin;
     const auto number = [](double AValue) { return QString::number(AValue, 'f', 4).toStdString(); };
     std::string d;
-    for (const output::TPolyline& line : strokes.Lines)
-        for (size_t i = 0; i < line.Points.size(); ++i) {
+    for (const output::TPolyline& line : strokes.Lines) {
+        bool start = true;
+        for (const output::TPointD& p : line.Points) {
+            // A point past any size starts the line anew: no "nan" in a path.
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+                start = true;
+                continue;
+            }
             if (!d.empty()) d += ' ';
-            d += i == 0 ? 'M' : 'L';
-            d += number(line.Points[i].X - left);
+            d += start ? 'M' : 'L';
+            d += number(p.X - left);
             d += ' ';
-            d += number(top - line.Points[i].Y);
+            d += number(top - p.Y);
+            start = false;
         }
+    }
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                       "version=\"1.1\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
                       "mm\" viewBox=\"0 0 " + number(width) + ' ' + number(height) + "\">\r\n";
