@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -129,8 +130,16 @@ void TGlyphCellDelegate::SetCellSize(int ASize) { FCellSize = ASize; }
 
 const TGlyphPicture* TGlyphCellDelegate::Glyph(int AShape, int ASize) const {
     if (const TGlyphPicture* cached = FCache.object(TGlyphWorker::Key(AShape, ASize))) return cached;
-    if (FReady) FWorker.Request(AShape, ASize);
+    if (FReady) {
+        if (FBatch.empty()) QTimer::singleShot(0, this, [this] { SendBatch(); });
+        FBatch.push_back(TGlyphWorker::Key(AShape, ASize));
+    }
     return nullptr;
+}
+
+void TGlyphCellDelegate::SendBatch() const {
+    FWorker.RequestAll(FBatch);
+    FBatch.clear();
 }
 
 void TGlyphCellDelegate::Store(int AShape, int ASize, const TGlyphPicture& APicture) {

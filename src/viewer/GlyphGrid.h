@@ -76,12 +76,17 @@ public:
     void SetCellSize(int ASize);
     int CellSize() const { return FCellSize; }
     // Forgets every drawn glyph, for a font read again.
-    void ClearCache() { FCache.clear(); }
+    void ClearCache() {
+        FCache.clear();
+        FBatch.clear();
+    }
     int CachedCount() const { return FCache.count(); }
     // Keeps a glyph the worker has drawn.
     void Store(int AShape, int ASize, const TGlyphPicture& APicture);
     // Until the worker has the font's height, every cell is a placeholder.
     void SetReady(bool AReady) { FReady = AReady; }
+    // Cells painted as placeholders and not yet asked of the worker.
+    bool HasUnsentRequests() const { return !FBatch.empty(); }
 
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
@@ -94,6 +99,10 @@ private:
     TGlyphFont& FFont;
     TGlyphWorker& FWorker;
     bool FReady = false;
+    // The placeholders of one paint, in the order painted (reading order),
+    // sent to the worker together once the paint is over.
+    mutable std::vector<quint64> FBatch;
+    void SendBatch() const;
     int FCellSize = 64;
     mutable QCache<quint64, TGlyphPicture> FCache;
 };

@@ -48,11 +48,17 @@ void TGlyphWorker::Open(const QString& APath) {
 
 void TGlyphWorker::Request(int AShape, int ASize) {
     if (AShape < 0 || ASize <= 0) return;
-    const quint64 key = Key(AShape, ASize);
+    RequestAll({Key(AShape, ASize)});
+}
+
+void TGlyphWorker::RequestAll(const std::vector<quint64>& AKeys) {
     {
         const std::lock_guard<std::mutex> guard(FLock);
-        if (!FWanted.insert(key).second) return;
-        FQueue.push_back(key);
+        // The newest are drawn first, from the back: the first key goes last.
+        for (auto key = AKeys.rbegin(); key != AKeys.rend(); ++key) {
+            if (!FWanted.insert(*key).second) continue;
+            FQueue.push_back(*key);
+        }
         while (FQueue.size() > kMaxQueued) {
             FWanted.erase(FQueue.front());
             FQueue.pop_front();

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "GlyphFont.h"
 #include "TextSample.h"
@@ -34,6 +35,9 @@ public:
     // Asks for the shape drawn in a square of ASize pixels; a shape
     // already asked for and not yet delivered is not asked for twice.
     void Request(int AShape, int ASize);
+    // The same for the cells of one screen in reading order, drawn in
+    // that order before anything asked for earlier.
+    void RequestAll(const std::vector<quint64>& AKeys);
     // Asks for the text drawn with the worker's font, paired with the font
     // of APairPath where it is not empty; only the latest text is drawn.
     void DrawText(const QString& AText, const QString& APairPath, int AHeight);

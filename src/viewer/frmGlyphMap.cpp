@@ -223,10 +223,10 @@ bool TfrmGlyphMap::WaitForCells(int AMsec) {
     timer.start();
     for (;;) {
         QCoreApplication::processEvents();
-        if (FWorker->Idle()) {
+        if (FWorker->Idle() && !FDelegate->HasUnsentRequests()) {
             // The last results may have asked for more cells to be painted.
             QCoreApplication::processEvents();
-            if (FWorker->Idle()) return true;
+            if (FWorker->Idle() && !FDelegate->HasUnsentRequests()) return true;
         }
         if (timer.elapsed() > AMsec) return false;
         QThread::usleep(200);

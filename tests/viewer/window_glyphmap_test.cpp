@@ -1,6 +1,8 @@
 // The glyph map: every shape in a grid, numbers and characters by the
 // font's kind, search, coverage, the characters a text lacks, the large
 // view, copying and saving a glyph, and its ties to the main window.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -29,6 +32,7 @@
 #include "Font.h"
 #include "GlyphFont.h"
 #include "GlyphGrid.h"
+#include "GlyphWorker.h"
 #include "RunTool.h"
 #include "ShxBuilder.h"
 #include "WindowTestSupport.h"
@@ -811,6 +815,31 @@ TEST_F(GlyphMapTest, ACostlyFontIsDrawnOffTheWindowsThreadWithPlaceholdersMeanwh
     ASSERT_TRUE(map->ShowFont(WriteFont("blocks.shx", BlocksFont())));
     ASSERT_TRUE(map->WaitForCells(60000));
     EXPECT_EQ(map->CachedGlyphs(), 6);
+}
+
+TEST_F(GlyphMapTest, TheWorkerDrawsTheNewestScreenFirstInReadingOrder) {
+    viewer::TGlyphWorker worker;
+    std::vector<int> order;
+    QObject::connect(&worker, &viewer::TGlyphWorker::Drawn,
+                     [&order](int AShape, int, const viewer::TGlyphPicture&) { order.push_back(AShape); });
+    worker.Open(WriteFont("costly.shx", CostlyFont()));
+    const auto key = [](int AShape) { return viewer::TGlyphWorker::Key(AShape, 32); };
+    // An older screen, then a newer one, which also asks again for shape 6.
+    worker.RequestAll({key(5), key(6), key(7)});
+    worker.RequestAll({key(1), key(2), key(6)});
+    for (int i = 0; i < 60000 && !worker.Idle(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::usleep(1000);
+    }
+    QCoreApplication::processEvents();
+    // Each once; the older screen's 5 and 7 may come first only if the
+    // worker had begun on them before the newer screen arrived.
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 5, 6, 7}));
+    const auto at = [&order](int AShape) { return std::find(order.begin(), order.end(), AShape) - order.begin(); };
+    EXPECT_LT(at(1), at(2));
+    EXPECT_LT(at(2), at(7));
 }
 
 TEST_F(GlyphMapTest, AFileThatDoesNotReadLeavesTheMapEmptyWithItsReason) {
