@@ -47,7 +47,12 @@ TEST_P(SheetOfSample, PdfHasOnePagePer108GlyphsAndShowsTheHead) {
     const int count = ShapeCount(font);
     EXPECT_EQ(PdfPages(pdf), (count + 107) / 108);
     const std::string text = PdfText(pdf);
-    EXPECT_NE(text.find("FontKind:"), std::string::npos);
+    // The kind in words, not the main window's panel's.
+    EXPECT_EQ(text.find("FontKind:"), std::string::npos);
+    const bool big = std::string(GetParam()).find("bigfont") != std::string::npos ||
+                     std::string(GetParam()).find("extfont") != std::string::npos;
+    const bool unicode = std::string(GetParam()).find("unicode") != std::string::npos;
+    EXPECT_NE(text.find(big ? "Kind: Big font" : unicode ? "Kind: Unicode" : "Kind: Shapes"), std::string::npos);
     EXPECT_NE(text.find("Shapes: " + std::to_string(count)), std::string::npos);
     EXPECT_NE(text.find("Page 1 of"), std::string::npos);
 }
@@ -103,6 +108,22 @@ TEST(Sheet, CharactersFollowTheFontsKindAsInTheGlyphMap) {
     EXPECT_NE(shapes.find("1046 0x416"), std::string::npos);
     EXPECT_NE(shapes.find("Ж"), std::string::npos);
     EXPECT_NE(shapes.find("é"), std::string::npos);
+}
+
+TEST(Sheet, CjkLabelsAreSetInTheCjkFaceAndLatinOnesInTheSheetsOwn) {
+    if (!HaveTool("/usr/bin/pdffonts") || !HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    const auto fontsOf = [](const std::string& AName, const std::vector<TShapeSpec>& AShapes) {
+        const std::string pdf = TempDir() + "/" + AName + ".pdf";
+        EXPECT_EQ(RunCli({"sheet", WriteTempFile(AName + ".shx", BuildShx(TLayout::Unifont, AShapes)), "-o", pdf}).Status, 0);
+        return std::make_pair(RunTool("/usr/bin/pdffonts", {pdf}).Out, PdfText(pdf));
+    };
+    const auto [cjkFonts, cjkText] = fontsOf("cjk", {HeaderShape("cjk", {10, 3, 0, 0, 0}), Shape(0x4E2D, "", {1, 0x84, 0}),
+                                                     Shape(0xFF21, "", {1, 0x84, 0})});
+    EXPECT_NE(cjkFonts.find("WenQuanYi"), std::string::npos) << cjkFonts;
+    EXPECT_NE(cjkText.find("中"), std::string::npos);
+    EXPECT_NE(cjkText.find("Ａ"), std::string::npos);
+    const auto [latinFonts, latinText] = fontsOf("latin", {HeaderShape("latin", {10, 3, 0, 0, 0}), Shape(0x41, "", {1, 0x84, 0})});
+    EXPECT_EQ(latinFonts.find("WenQuanYi"), std::string::npos) << latinFonts;
 }
 
 TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {

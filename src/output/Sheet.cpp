@@ -109,7 +109,13 @@ std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, con
 
 TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyphHeight) {
     TSection section;
-    for (const auto& line : shxfont::FontInfoLines(AFont)) section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    for (const auto& line : shxfont::FontInfoLines(AFont)) {
+        // The kind in the reader's words, not the window's panel's.
+        if (line.starts_with(u"FontKind: "))
+            section.Head.push_back(std::string("Kind: ") + FontKindWords(AFont.FontKind()));
+        else
+            section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    }
     section.Head.push_back("Shapes: " + std::to_string(AFont.Count()));
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
     double ymin = 0, ymax = 0;
@@ -194,6 +200,24 @@ void SetFont(cairo_t* ACr, double ASize, bool ABold = false) {
     cairo_set_font_size(ACr, ASize);
 }
 
+// The label's face: the sheet's own, or the CJK face where the sheet's
+// lacks a character of the text (cairo's text takes one face, without
+// falling back glyph by glyph).
+void SetLabelFont(cairo_t* ACr, double ASize, const std::string& AText) {
+    SetFont(ACr, ASize);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    bool missing = false;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(ACr), 0, 0, AText.c_str(), -1, &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < count; ++i) missing = missing || glyphs[i].index == 0;
+        cairo_glyph_free(glyphs);
+    }
+    if (!missing) return;
+    cairo_select_font_face(ACr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(ACr, ASize);
+}
+
 void ShowText(cairo_t* ACr, double AX, double AY, const std::string& AText) {
     cairo_move_to(ACr, AX, AY);
     cairo_show_text(ACr, AText.c_str());
@@ -260,6 +284,7 @@ void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const 
     cairo_set_source_rgb(ACr, 0.25, 0.25, 0.25);
     ShowText(ACr, ALeft + pad * 0.6, ATop + strip * 0.74, ACell.Number);
     if (!ACell.Character.empty()) {
+        SetLabelFont(ACr, labelSize, ACell.Character);
         cairo_text_extents_t extents;
         cairo_text_extents(ACr, ACell.Character.c_str(), &extents);
         ShowText(ACr, ALeft + cell - pad * 0.6 - extents.x_advance, ATop + strip * 0.74, ACell.Character);
@@ -485,6 +510,15 @@ std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
         return ResolveEncoding(AFont, "");
     } catch (const shxfont::EShxError&) {
         return {};  // a code page iconv does not know: numbers only
+    }
+}
+
+const char* FontKindWords(shxfont::TShxFontKind AKind) {
+    switch (AKind) {
+        case shxfont::fkShpFont: return "Shapes";
+        case shxfont::fkUniFont: return "Unicode";
+        case shxfont::fkBigFont: return "Big font";
+        default: return "Unknown";
     }
 }
 

@@ -14,6 +14,10 @@ namespace output {
 // own, or "" when it has none that iconv knows; "" for other fonts.
 std::string CharacterCodePage(const shxfont::TShxFont& AFont);
 
+// A font's kind in the words of the sheets and the glyph map: "Shapes",
+// "Unicode", "Big font" ("Unknown" for a font never read).
+const char* FontKindWords(shxfont::TShxFontKind AKind);
+
 // A shape's number as a sheet and the glyph map show it: "U+0416" in a
 // Unicode font, "0x8140" or "0x41" in a big font, "65 0x41" otherwise.
 std::string NumberLabel(const shxfont::TShxFont& AFont, uint16_t ANumber);

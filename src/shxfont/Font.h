@@ -490,4 +490,20 @@ const char* FontKindToStr(TShxFontKind AKind);
 TPositionStack& PositionStack();
 TShxFont& CurrentFont();
 
+// While it lives, the drawings of the thread that made it save their pen
+// positions on a stack of their own instead of the process-wide one, so
+// that a thread drawing beside the window (the glyph map's worker) neither
+// races with the window's drawings nor changes what they see.
+class TThreadPositionStack {
+public:
+    TThreadPositionStack();
+    ~TThreadPositionStack();
+    TThreadPositionStack(const TThreadPositionStack&) = delete;
+    TThreadPositionStack& operator=(const TThreadPositionStack&) = delete;
+
+private:
+    TPositionStack FStack;
+    TPositionStack* FPrevious;
+};
+
 }  // namespace shxfont
