@@ -239,8 +239,9 @@ std::vector<TSourceContour> OpenRetracedStrokes(std::vector<TSourceContour> ACon
 
 TFittedGlyph FitContours(const std::vector<TSourceContour>& AContours, double AScale, double ATolerance) {
     TFittedGlyph glyph;
-    TFitter fitter(ATolerance, glyph);
+    // The samples' own chords take their share; the pieces keep to the rest.
     const double flatness = std::max(ATolerance * kSampleShare, 1e-3);
+    TFitter fitter(ATolerance - flatness, glyph);
     std::vector<TPoint> samples;
     for (const TSourceContour& contour : AContours) {
         TPoint at = Scaled(contour.Start, AScale);
