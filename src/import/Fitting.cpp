@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ImportMessages.h"
+
 namespace importer {
 
 namespace {
@@ -16,6 +18,9 @@ constexpr double kBulgeBase = 127;
 constexpr double kSampleShare = 0.25;
 constexpr double kMaxSampleStep = 32;
 constexpr int kMaxSamplesPerPiece = 512;
+// The samples of one glyph's fit: hundreds of times what a real glyph
+// takes, and a bound on the memory a broken one can ask for (64 MiB).
+constexpr size_t kMaxGlyphSamples = size_t{1} << 22;
 
 TPoint Sub(TPoint A, TPoint B) { return {A.X - B.X, A.Y - B.Y}; }
 double Cross(TPoint A, TPoint B) { return A.X * B.Y - A.Y * B.X; }
@@ -243,6 +248,7 @@ TFittedGlyph FitContours(const std::vector<TSourceContour>& AContours, double AS
     const double flatness = std::max(ATolerance * kSampleShare, 1e-3);
     TFitter fitter(ATolerance - flatness, glyph);
     std::vector<TPoint> samples;
+    size_t total = 0;
     for (const TSourceContour& contour : AContours) {
         TPoint at = Scaled(contour.Start, AScale);
         fitter.Begin(at);
@@ -257,6 +263,8 @@ TFittedGlyph FitContours(const std::vector<TSourceContour>& AContours, double AS
             for (; i < contour.Segments.size() && contour.Segments[i].Kind != TSegment::Line; ++i) {
                 SampleCurve(at, Scaled(contour.Segments[i], AScale), flatness, samples);
                 at = samples.back();
+                total += kMaxSamplesPerPiece;  // counted ahead, so that one glyph's run cannot pass the bound
+                if (total > kMaxGlyphSamples) throw EImportError(msg::GlyphTooManySamples);
             }
             fitter.CurveRun(samples);
         }

@@ -36,7 +36,8 @@ std::vector<TSourceContour> OpenRetracedStrokes(std::vector<TSourceContour> ACon
 // The contours scaled by AScale (shape units per font unit) and fitted
 // within ATolerance shape units: each piece's end on the grid, each curve
 // followed by arcs and lines no farther than ATolerance from it where the
-// grid allows (the deviation says how far they came).
+// grid allows (the deviation says how far they came). Raises EImportError
+// for curves that need more samples than a glyph may have.
 TFittedGlyph FitContours(const std::vector<TSourceContour>& AContours, double AScale, double ATolerance);
 
 }  // namespace importer

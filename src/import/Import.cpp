@@ -143,7 +143,13 @@ std::vector<uint8_t> GlyphBytes(const TSourceGlyph& AGlyph, double AScale, doubl
     const int advance = static_cast<int>(std::lround(AGlyph.Advance * AScale));
     double tolerance = ATolerance;
     for (int attempt = 0; attempt <= kCoarserTries; ++attempt, tolerance *= 2) {
-        const TFittedGlyph fitted = FitContours(contours, AScale, tolerance);
+        TFittedGlyph fitted;
+        try {
+            fitted = FitContours(contours, AScale, tolerance);
+        } catch (const EImportError& e) {
+            AReport.Warnings.push_back(FormatText(msg::GlyphFailed, name.c_str(), static_cast<unsigned>(AGlyph.Char), e.what()));
+            return {};
+        }
         std::vector<uint8_t> bytes = EncodeShape(fitted, advance);
         if (bytes.size() > kMaxShapeBytes && attempt < kCoarserTries) continue;
         if (bytes.size() > kMaxShapeBytes) {
