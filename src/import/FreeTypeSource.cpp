@@ -73,15 +73,15 @@ double CapHeightOf(FT_Face AFace) {
 
 TSourceFont ReadOutlineFont(const std::string& AFileName, const TCharRanges& AChars) {
     FT_Library raw = nullptr;
-    if (FT_Init_FreeType(&raw) != 0) throw EImportError(FormatText(msg::CannotOpen, AFileName.c_str(), "FreeType"));
+    if (FT_Init_FreeType(&raw) != 0) throw EImportError(FormatMessage(msg::CannotOpen, AFileName.c_str(), "FreeType"));
     std::unique_ptr<FT_LibraryRec_, TFaceDeleter> library(raw);
     FT_Face face = nullptr;
     if (const FT_Error error = FT_New_Face(raw, AFileName.c_str(), 0, &face); error != 0) {
         const char* text = FT_Error_String(error);
-        throw EImportError(FormatText(msg::CannotOpen, AFileName.c_str(), text ? text : "FreeType refused it"));
+        throw EImportError(FormatMessage(msg::CannotOpen, AFileName.c_str(), text ? text : "FreeType refused it"));
     }
     if (!FT_IS_SCALABLE(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
-        throw EImportError(FormatText(msg::CannotOpen, AFileName.c_str(), "no scalable outlines with a Unicode map"));
+        throw EImportError(FormatMessage(msg::CannotOpen, AFileName.c_str(), "no scalable outlines with a Unicode map"));
 
     TSourceFont font;
     font.Family = face->family_name ? face->family_name : "";
@@ -95,7 +95,7 @@ TSourceFont ReadOutlineFont(const std::string& AFileName, const TCharRanges& ACh
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
         if (!AChars.Holds(static_cast<char32_t>(code))) continue;
         if (font.Glyphs.size() >= kMaxSourceGlyphs)
-            throw EImportError(FormatText(msg::TooManyGlyphs, AFileName.c_str(), static_cast<unsigned long>(kMaxSourceGlyphs)));
+            throw EImportError(FormatMessage(msg::TooManyGlyphs, AFileName.c_str(), static_cast<unsigned long>(kMaxSourceGlyphs)));
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
         TSourceGlyph glyph;
         glyph.Char = static_cast<char32_t>(code);
@@ -104,7 +104,7 @@ TSourceFont ReadOutlineFont(const std::string& AFileName, const TCharRanges& ACh
         if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             TOutlineSink sink{&glyph.Contours};
             if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) != 0)
-                throw EImportError(FormatText(msg::TooManyPoints, AFileName.c_str(), glyph.Name.c_str(),
+                throw EImportError(FormatMessage(msg::TooManyPoints, AFileName.c_str(), glyph.Name.c_str(),
                                               static_cast<unsigned long>(kMaxSourcePoints)));
         }
         font.Glyphs.push_back(std::move(glyph));

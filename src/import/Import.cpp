@@ -85,7 +85,7 @@ std::vector<TNumbered> NumberGlyphs(const TSourceFont& ASource, const TImportOpt
     if (AKind == TImportKind::BigFont && ACodePage.empty()) throw EImportError(msg::BigFontNeedsEncoding);
     if (AKind != TImportKind::Unifont && ACodePage.empty()) ACodePage = kShapesCodePage;
     if (AKind != TImportKind::Unifont && !shxfont::IsKnownCodePage(ACodePage))
-        throw EImportError(FormatText(msg::UnknownCodePage, ACodePage.c_str()));
+        throw EImportError(FormatMessage(msg::UnknownCodePage, ACodePage.c_str()));
 
     std::map<uint16_t, const TSourceGlyph*> coded;
     unsigned long missing = 0;
@@ -105,10 +105,10 @@ std::vector<TNumbered> NumberGlyphs(const TSourceFont& ASource, const TImportOpt
             if (c > 0xFFFF) ++above;
             else numbered.push_back({static_cast<uint16_t>(c), glyph});
         }
-        if (above) AReport.Warnings.push_back(FormatText(msg::OutsideBmp, above));
+        if (above) AReport.Warnings.push_back(FormatMessage(msg::OutsideBmp, above));
         return numbered;
     }
-    if (missing) AReport.Warnings.push_back(FormatText(msg::NotInCodePage, missing, ACodePage.c_str()));
+    if (missing) AReport.Warnings.push_back(FormatMessage(msg::NotInCodePage, missing, ACodePage.c_str()));
     for (const auto& [code, glyph] : coded) numbered.push_back({code, glyph});
     return numbered;
 }
@@ -135,9 +135,9 @@ bool WithinReach(const std::vector<TSourceContour>& AContours, double AScale, do
 // far as it must be; empty when even the coarsest does not fit.
 std::vector<uint8_t> GlyphBytes(const TSourceGlyph& AGlyph, double AScale, double ATolerance, TImportReport& AReport) {
     const std::vector<TSourceContour> contours = OpenRetracedStrokes(AGlyph.Contours);
-    const std::string name = AGlyph.Name.empty() ? FormatText("uni%04X", static_cast<unsigned>(AGlyph.Char)) : AGlyph.Name;
+    const std::string name = AGlyph.Name.empty() ? FormatMessage("uni%04X", static_cast<unsigned>(AGlyph.Char)) : AGlyph.Name;
     if (!WithinReach(contours, AScale, AGlyph.Advance)) {
-        AReport.Warnings.push_back(FormatText(msg::GlyphTooWide, name.c_str(), static_cast<unsigned>(AGlyph.Char), kMaxReach));
+        AReport.Warnings.push_back(FormatMessage(msg::GlyphTooWide, name.c_str(), static_cast<unsigned>(AGlyph.Char), kMaxReach));
         return {};
     }
     const int advance = static_cast<int>(std::lround(AGlyph.Advance * AScale));
@@ -147,18 +147,18 @@ std::vector<uint8_t> GlyphBytes(const TSourceGlyph& AGlyph, double AScale, doubl
         try {
             fitted = FitContours(contours, AScale, tolerance);
         } catch (const EImportError& e) {
-            AReport.Warnings.push_back(FormatText(msg::GlyphFailed, name.c_str(), static_cast<unsigned>(AGlyph.Char), e.what()));
+            AReport.Warnings.push_back(FormatMessage(msg::GlyphFailed, name.c_str(), static_cast<unsigned>(AGlyph.Char), e.what()));
             return {};
         }
         std::vector<uint8_t> bytes = EncodeShape(fitted, advance);
         if (bytes.size() > kMaxShapeBytes && attempt < kCoarserTries) continue;
         if (bytes.size() > kMaxShapeBytes) {
-            AReport.Warnings.push_back(FormatText(msg::GlyphTooLong, name.c_str(), static_cast<unsigned>(AGlyph.Char),
+            AReport.Warnings.push_back(FormatMessage(msg::GlyphTooLong, name.c_str(), static_cast<unsigned>(AGlyph.Char),
                                                   static_cast<int>(bytes.size()), static_cast<int>(kMaxShapeBytes)));
             return {};
         }
         if (attempt > 0)
-            AReport.Warnings.push_back(FormatText(msg::GlyphCoarser, name.c_str(), static_cast<unsigned>(AGlyph.Char),
+            AReport.Warnings.push_back(FormatMessage(msg::GlyphCoarser, name.c_str(), static_cast<unsigned>(AGlyph.Char),
                                                   static_cast<int>(kMaxShapeBytes), tolerance / AScale));
         const double deviation = fitted.Deviation / AScale;
         if (deviation > AReport.MaxDeviation || AReport.WorstGlyph.empty()) {
@@ -197,7 +197,7 @@ std::unique_ptr<TShxFont> BuildShapeFont(const TSourceFont& ASource, const TImpo
     TImportKind kind = AOptions.Kind;
     std::string codePage;
     const std::vector<TNumbered> numbered = NumberGlyphs(ASource, AOptions, kind, codePage, AReport);
-    if (numbered.empty()) throw EImportError(FormatText(msg::NoGlyphs, ASource.Family.c_str()));
+    if (numbered.empty()) throw EImportError(FormatMessage(msg::NoGlyphs, ASource.Family.c_str()));
 
     const double em = ASource.UnitsPerEm > 0 ? ASource.UnitsPerEm : 1000;
     const double capHeight = CapHeightOf(ASource);
@@ -219,7 +219,7 @@ std::unique_ptr<TShxFont> BuildShapeFont(const TSourceFont& ASource, const TImpo
         shape->SetGlyphBytes(bytes.data(), bytes.size());
         font->Add(std::move(shape));
     }
-    if (font->Count() == 0) throw EImportError(FormatText(msg::NoGlyphs, ASource.Family.c_str()));
+    if (font->Count() == 0) throw EImportError(FormatMessage(msg::NoGlyphs, ASource.Family.c_str()));
     AReport.Glyphs = font->Count();
     switch (kind) {
         case TImportKind::Unifont: AReport.Kind = shxfont::fkUniFont; break;

@@ -1,12 +1,14 @@
 // Every text the import shows, in one table; printf formats the compiler
-// checks through FormatText.
+// checks through the library's FormatMessage.
 #pragma once
 
 #include <string>
 
+#include "Errors.h"
+
 namespace importer {
 
-std::string FormatText(const char* AFormat, ...) __attribute__((format(printf, 1, 2)));
+using shxfont::FormatMessage;
 
 namespace msg {
 inline constexpr const char* PathFault = "path data: %s at character %lu";

@@ -40,7 +40,7 @@ private:
 };
 
 void TPathParser::Fail(const char* AWhat) const {
-    throw EImportError(FormatText(msg::PathFault, AWhat, static_cast<unsigned long>(FPos)));
+    throw EImportError(FormatMessage(msg::PathFault, AWhat, static_cast<unsigned long>(FPos)));
 }
 
 void TPathParser::SkipSpace() {

@@ -34,11 +34,11 @@ struct TDocDeleter {
 using TDoc = std::unique_ptr<xmlDoc, TDocDeleter>;
 
 TDoc ParseXml(const std::string& AText, const std::string& AName) {
-    if (AText.size() > kMaxXmlFile) throw EImportError(FormatText(msg::XmlFault, AName.c_str()));
+    if (AText.size() > kMaxXmlFile) throw EImportError(FormatMessage(msg::XmlFault, AName.c_str()));
     xmlDoc* doc = xmlReadMemory(AText.data(), static_cast<int>(AText.size()), nullptr, nullptr, kXmlOptions);
     if (!doc || !xmlDocGetRootElement(doc)) {
         xmlFreeDoc(doc);
-        throw EImportError(FormatText(msg::XmlFault, AName.c_str()));
+        throw EImportError(FormatMessage(msg::XmlFault, AName.c_str()));
     }
     return TDoc(doc);
 }
@@ -46,11 +46,11 @@ TDoc ParseXml(const std::string& AText, const std::string& AName) {
 std::string ReadFile(const fs::path& APath) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(APath, ec);
-    if (ec || size > kMaxXmlFile) throw EImportError(FormatText(msg::CannotOpen, APath.string().c_str(), "unreadable or too large"));
+    if (ec || size > kMaxXmlFile) throw EImportError(FormatMessage(msg::CannotOpen, APath.string().c_str(), "unreadable or too large"));
     std::ifstream in(APath, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) throw EImportError(FormatText(msg::CannotOpen, APath.string().c_str(), "unreadable"));
+    if (!in && !in.eof()) throw EImportError(FormatMessage(msg::CannotOpen, APath.string().c_str(), "unreadable"));
     return text.str();
 }
 
@@ -84,7 +84,7 @@ double NumberOf(const std::string& AText, double ADefault, const std::string& AF
     const char* end = AText.data() + AText.size();
     const auto result = std::from_chars(AText.data() + begin, end, value);
     if (result.ec != std::errc() || !std::isfinite(value) || std::string_view(result.ptr, end).find_first_not_of(" \t\r\n") != std::string_view::npos)
-        throw EImportError(FormatText(msg::BadNumber, AFile.c_str(), AText.c_str()));
+        throw EImportError(FormatMessage(msg::BadNumber, AFile.c_str(), AText.c_str()));
     return value;
 }
 
@@ -222,7 +222,7 @@ TGlif ParseGlif(const std::string& AText, const std::string& AFile, size_t& APoi
             for (const xmlNode* p = part->children; p; p = p->next) {
                 if (!IsElement(p, "point")) continue;
                 if (++APoints > kMaxSourcePoints)
-                    throw EImportError(FormatText(msg::TooManyPoints, AFile.c_str(), "", static_cast<unsigned long>(kMaxSourcePoints)));
+                    throw EImportError(FormatMessage(msg::TooManyPoints, AFile.c_str(), "", static_cast<unsigned long>(kMaxSourcePoints)));
                 std::string type = Attribute(p, "type");
                 if (type.empty()) type = "offcurve";
                 points.push_back({{NumberOf(Attribute(p, "x"), 0, AFile), NumberOf(Attribute(p, "y"), 0, AFile)}, type});
@@ -244,11 +244,11 @@ void AddOutline(const std::map<std::string, TGlif>& AGlifs, const TGlif& AGlif, 
                 int ADepth, const std::string& AName, const std::string& AFile, std::vector<TSourceContour>& AOut,
                 size_t& APoints) {
     if (ADepth > kMaxComponentDepth)
-        throw EImportError(FormatText(msg::ComponentDepth, AFile.c_str(), AName.c_str(), kMaxComponentDepth));
+        throw EImportError(FormatMessage(msg::ComponentDepth, AFile.c_str(), AName.c_str(), kMaxComponentDepth));
     for (TSourceContour contour : AGlif.Contours) {
         APoints += contour.Segments.size();
         if (APoints > kMaxSourcePoints)
-            throw EImportError(FormatText(msg::TooManyPoints, AFile.c_str(), AName.c_str(), static_cast<unsigned long>(kMaxSourcePoints)));
+            throw EImportError(FormatMessage(msg::TooManyPoints, AFile.c_str(), AName.c_str(), static_cast<unsigned long>(kMaxSourcePoints)));
         contour.Start = Apply(ATransform, contour.Start);
         for (TSegment& s : contour.Segments) {
             s.C1 = Apply(ATransform, s.C1);
@@ -262,7 +262,7 @@ void AddOutline(const std::map<std::string, TGlif>& AGlifs, const TGlif& AGlif, 
         // Each use counts, so that components used many times over at
         // each level cannot multiply the work without bound.
         if (++APoints > kMaxSourcePoints)
-            throw EImportError(FormatText(msg::TooManyPoints, AFile.c_str(), AName.c_str(), static_cast<unsigned long>(kMaxSourcePoints)));
+            throw EImportError(FormatMessage(msg::TooManyPoints, AFile.c_str(), AName.c_str(), static_cast<unsigned long>(kMaxSourcePoints)));
         if (base == AGlifs.end()) continue;
         // The component's transform, then the one it sits in.
         TComponent combined;
@@ -302,7 +302,7 @@ TSourceFont ReadUfo(const std::string& AFolder, const TCharRanges& AChars) {
     const fs::path glyphs = folder / "glyphs";
     const fs::path contentsPath = glyphs / "contents.plist";
     if (!fs::is_regular_file(contentsPath))
-        throw EImportError(FormatText(msg::CannotOpen, AFolder.c_str(), "no glyphs/contents.plist"));
+        throw EImportError(FormatMessage(msg::CannotOpen, AFolder.c_str(), "no glyphs/contents.plist"));
     const TDoc contents = ParseXml(ReadFile(contentsPath), contentsPath.string());
     std::map<std::string, TGlif> glifs;
     size_t points = 0;
@@ -313,7 +313,7 @@ TSourceFont ReadUfo(const std::string& AFolder, const TCharRanges& AChars) {
         if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos || file == "." || file == "..")
             continue;
         if (glifs.size() >= kMaxSourceGlyphs)
-            throw EImportError(FormatText(msg::TooManyGlyphs, AFolder.c_str(), static_cast<unsigned long>(kMaxSourceGlyphs)));
+            throw EImportError(FormatMessage(msg::TooManyGlyphs, AFolder.c_str(), static_cast<unsigned long>(kMaxSourceGlyphs)));
         const fs::path path = glyphs / file;
         if (!fs::is_regular_file(path)) continue;
         glifs.emplace(name, ParseGlif(ReadFile(path), path.string(), points));
@@ -344,7 +344,7 @@ TSourceFont ParseSvgFont(const std::string& AText, const std::string& AName, con
         for (const xmlNode* c = n->last; c; c = c->prev)
             if (c->type == XML_ELEMENT_NODE) pending.push_back(c);
     }
-    if (!fontNode) throw EImportError(FormatText(msg::CannotOpen, AName.c_str(), "no <font> element"));
+    if (!fontNode) throw EImportError(FormatMessage(msg::CannotOpen, AName.c_str(), "no <font> element"));
     TSourceFont font;
     const double defaultAdvance = NumberOf(Attribute(fontNode, "horiz-adv-x"), 0, AName);
     size_t points = 0;
@@ -363,13 +363,13 @@ TSourceFont ParseSvgFont(const std::string& AText, const std::string& AName, con
         const char32_t c = SingleChar(Attribute(n, "unicode"));
         if (c == 0 || !AChars.Holds(c)) continue;
         if (font.Glyphs.size() >= kMaxSourceGlyphs)
-            throw EImportError(FormatText(msg::TooManyGlyphs, AName.c_str(), static_cast<unsigned long>(kMaxSourceGlyphs)));
+            throw EImportError(FormatMessage(msg::TooManyGlyphs, AName.c_str(), static_cast<unsigned long>(kMaxSourceGlyphs)));
         TSourceGlyph glyph{c, Attribute(n, "glyph-name"), NumberOf(Attribute(n, "horiz-adv-x"), defaultAdvance, AName), {}};
-        if (glyph.Name.empty()) glyph.Name = FormatText("uni%04X", static_cast<unsigned>(c));
+        if (glyph.Name.empty()) glyph.Name = FormatMessage("uni%04X", static_cast<unsigned>(c));
         glyph.Contours = ParseSvgPath(Attribute(n, "d"));
         for (const TSourceContour& contour : glyph.Contours) points += contour.Segments.size();
         if (points > kMaxSourcePoints)
-            throw EImportError(FormatText(msg::TooManyPoints, AName.c_str(), glyph.Name.c_str(), static_cast<unsigned long>(kMaxSourcePoints)));
+            throw EImportError(FormatMessage(msg::TooManyPoints, AName.c_str(), glyph.Name.c_str(), static_cast<unsigned long>(kMaxSourcePoints)));
         font.Glyphs.push_back(std::move(glyph));
     }
     if (!(font.UnitsPerEm > 0)) font.UnitsPerEm = 1000;
@@ -386,7 +386,7 @@ TSourceFont ReadSourceFont(const std::string& APath, const TCharRanges& AChars) 
     std::error_code ec;
     if (fs::is_directory(APath, ec)) return ReadUfo(APath, AChars);
     std::ifstream in(APath, std::ios::binary);
-    if (!in) throw EImportError(FormatText(msg::CannotOpen, APath.c_str(), "cannot be opened"));
+    if (!in) throw EImportError(FormatMessage(msg::CannotOpen, APath.c_str(), "cannot be opened"));
     char head[64] = {};
     in.read(head, sizeof head);
     const std::string start(head, static_cast<size_t>(in.gcount()));
