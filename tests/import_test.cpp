@@ -127,6 +127,16 @@ TSourceContour Wave(double AWidth, double AHeight, int APieces) {
     return c;
 }
 
+TSourceContour Tip() {
+    // Lines to and from two short, straight curves that meet at a blunt tip.
+    return {{0, 700},
+            {{TSegment::Line, {}, {}, {800, 470}},
+             {TSegment::Quad, {850, 410}, {}, {900, 350}},
+             {TSegment::Quad, {850, 290}, {}, {800, 230}},
+             {TSegment::Line, {}, {}, {0, 0}}},
+            false};
+}
+
 // ---- the path parser ----
 
 TEST(SvgPath, CommandsGiveTheirPieces) {
@@ -212,6 +222,9 @@ TEST(ImportFit, DrawnShapesStayWithinTheTolerance) {
         {"a chain of quadratic waves", {Wave(900, 200, 6)}, 100, 7},
         {"a large circle, beyond one byte's reach", {Circle(600, 600, 600)}, 200, 5},
         {"a fine tolerance on a coarse grid", {Circle(300, 300, 250)}, 20, 10},
+        // Two flat curves meeting at a tip, as in a "succeeds" sign: an arc
+        // through their few samples must not swing round the tip.
+        {"a tip between flat curves", {Tip()}, 50, 20},
     };
     for (const TCase& c : cases) {
         importer::TImportReport report;

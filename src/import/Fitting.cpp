@@ -13,9 +13,11 @@ namespace {
 constexpr int kMaxStep = 127;
 constexpr double kBulgeBase = 127;
 // Curves are sampled this much finer than the tolerance, and no sample
-// step is longer than kMaxSampleStep units, so that a fit that passes the
-// samples passes the curve.
+// step is longer than kStepPerTolerance tolerances (nor kMaxSampleStep
+// units), so that an arc that passes the samples and the points between
+// them cannot swing far from the curve between those.
 constexpr double kSampleShare = 0.25;
+constexpr double kStepPerTolerance = 4;
 constexpr double kMaxSampleStep = 32;
 constexpr int kMaxSamplesPerPiece = 512;
 // The samples of one glyph's fit: hundreds of times what a real glyph
@@ -68,8 +70,10 @@ TPoint Bezier(const TPoint& P0, const TSegment& S, double t) {
 }
 
 // Samples of a curve after P0 (P0 itself left out), so many that the
-// chords stay within AFlatness of the curve.
-void SampleCurve(TPoint P0, const TSegment& S, double AFlatness, std::vector<TPoint>& AOut) {
+// chords stay within AFlatness of the curve; AMids gets the curve's point
+// halfway (in the parameter) before each sample, for measuring.
+void SampleCurve(TPoint P0, const TSegment& S, double AFlatness, double AStep, std::vector<TPoint>& AOut,
+                 std::vector<TPoint>& AMids) {
     double bend = 0, reach = 0;
     if (S.Kind == TSegment::Quad) {
         bend = Length({P0.X - 2 * S.C1.X + S.End.X, P0.Y - 2 * S.C1.Y + S.End.Y}) / 4;
@@ -79,10 +83,12 @@ void SampleCurve(TPoint P0, const TSegment& S, double AFlatness, std::vector<TPo
                             Length({S.C1.X - 2 * S.C2.X + S.End.X, S.C1.Y - 2 * S.C2.Y + S.End.Y})) / 4;
         reach = Length(Sub(S.C1, P0)) + Length(Sub(S.C2, S.C1)) + Length(Sub(S.End, S.C2));
     }
-    const double byBend = std::ceil(std::sqrt(bend / AFlatness)), byReach = std::ceil(reach / kMaxSampleStep);
+    const double byBend = std::ceil(std::sqrt(bend / AFlatness)), byReach = std::ceil(reach / AStep);
     const int n = static_cast<int>(std::clamp(std::max(byBend, byReach), 1.0, double(kMaxSamplesPerPiece)));
-    for (int i = 1; i < n; ++i) AOut.push_back(Bezier(P0, S, static_cast<double>(i) / n));
-    AOut.push_back(S.End);
+    for (int i = 1; i <= n; ++i) {
+        AMids.push_back(Bezier(P0, S, (i - 0.5) / n));
+        AOut.push_back(i == n ? S.End : Bezier(P0, S, static_cast<double>(i) / n));
+    }
 }
 
 class TFitter {
@@ -95,7 +101,7 @@ public:
         Note(Length(Sub(AStart, FPen)));
     }
     void LineTo(TPoint ATo);
-    void CurveRun(const std::vector<TPoint>& ASamples);
+    void CurveRun(const std::vector<TPoint>& ASamples, const std::vector<TPoint>& AMids);
 
 private:
     static TPoint Grid(TPoint A) { return {std::nearbyint(A.X), std::nearbyint(A.Y)}; }
@@ -107,8 +113,16 @@ private:
     }
     // The piece from the pen to ASamples[AEnd]'s grid point that covers the
     // samples after AFrom up to AEnd; false when none does.
-    bool Fit(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd, int& ABulge, double& ADeviation) const;
-    double Deviation(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd, TPoint ATo, int ABulge) const;
+    bool Fit(const std::vector<TPoint>& ASamples, const std::vector<TPoint>& AMids, size_t AFrom, size_t AEnd, int& ABulge,
+             double& ADeviation) const;
+    // The farthest of the samples and the points between them.
+    double Covered(const std::vector<TPoint>& ASamples, const std::vector<TPoint>& AMids, size_t AFrom, size_t AEnd,
+                   TPoint ATo, int ABulge) const {
+        const double samples = Deviation(ASamples, AFrom, AEnd, ATo, ABulge);
+        return samples > FTolerance ? samples : std::max(samples, Deviation(AMids, AFrom, AEnd, ATo, ABulge));
+    }
+    double Deviation(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd, TPoint ATo, int ABulge,
+                     bool AWhole = false) const;
 
     double FTolerance;
     TFittedGlyph& FOut;
@@ -132,14 +146,18 @@ void TFitter::LineTo(TPoint ATo) {
     }
 }
 
-double TFitter::Deviation(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd, TPoint ATo, int ABulge) const {
+// The farthest sample after AFrom up to AEnd from the piece; it stops at
+// the first beyond the tolerance unless AWhole asks for the true maximum.
+double TFitter::Deviation(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd, TPoint ATo, int ABulge,
+                          bool AWhole) const {
     double worst = 0;
-    for (size_t k = AFrom + 1; k <= AEnd && worst <= FTolerance; ++k)
+    for (size_t k = AFrom + 1; k <= AEnd && (AWhole || worst <= FTolerance); ++k)
         worst = std::max(worst, ATo == FPen ? Length(Sub(ASamples[k], FPen)) : PieceDistance(FPen, ATo, ABulge, ASamples[k]));
     return worst;
 }
 
-bool TFitter::Fit(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd, int& ABulge, double& ADeviation) const {
+bool TFitter::Fit(const std::vector<TPoint>& ASamples, const std::vector<TPoint>& AMids, size_t AFrom, size_t AEnd,
+                  int& ABulge, double& ADeviation) const {
     const TPoint to = Grid(ASamples[AEnd]);
     if (std::fabs(to.X - FPen.X) > kMaxStep || std::fabs(to.Y - FPen.Y) > kMaxStep) return false;
     ABulge = 0;
@@ -148,12 +166,12 @@ bool TFitter::Fit(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd
         if (!(std::fabs(beta) <= 1)) return false;  // more than a half circle, or no arc at all
         ABulge = static_cast<int>(std::lround(beta * kBulgeBase));
     }
-    ADeviation = Deviation(ASamples, AFrom, AEnd, to, ABulge);
+    ADeviation = Covered(ASamples, AMids, AFrom, AEnd, to, ABulge);
     if (ADeviation <= FTolerance) return true;
     // The byte's rounding may have cost the fit: the neighbours may not.
     for (int other : {ABulge - 1, ABulge + 1}) {
         if (other < -kMaxStep || other > kMaxStep || to == FPen || AEnd == AFrom + 1) continue;
-        const double deviation = Deviation(ASamples, AFrom, AEnd, to, other);
+        const double deviation = Covered(ASamples, AMids, AFrom, AEnd, to, other);
         if (deviation <= FTolerance) {
             ABulge = other;
             ADeviation = deviation;
@@ -165,15 +183,17 @@ bool TFitter::Fit(const std::vector<TPoint>& ASamples, size_t AFrom, size_t AEnd
 
 // Greedy: each piece reaches as far along the samples as the tolerance
 // lets it, found by doubling and then halving the reach.
-void TFitter::CurveRun(const std::vector<TPoint>& ASamples) {
+void TFitter::CurveRun(const std::vector<TPoint>& ASamples, const std::vector<TPoint>& AMids) {
     const size_t last = ASamples.size() - 1;
     size_t from = 0;
     while (from < last) {
         int bulge = 0;
         double deviation = 0;
         size_t best = from + 1;
-        if (!Fit(ASamples, from, best, bulge, deviation)) {
-            LineTo(ASamples[best]);  // nothing fits one sample: its grid point, as near as it comes
+        if (!Fit(ASamples, AMids, from, best, bulge, deviation)) {
+            // Nothing fits one sample: its grid point, as near as it comes.
+            Note(Deviation(AMids, from, best, Grid(ASamples[best]), 0, true));
+            LineTo(ASamples[best]);
             from = best;
             continue;
         }
@@ -182,7 +202,7 @@ void TFitter::CurveRun(const std::vector<TPoint>& ASamples) {
             const size_t next = std::min(last, best + step);
             int b = 0;
             double d = 0;
-            if (!Fit(ASamples, from, next, b, d)) {
+            if (!Fit(ASamples, AMids, from, next, b, d)) {
                 fail = next;
                 break;
             }
@@ -192,11 +212,11 @@ void TFitter::CurveRun(const std::vector<TPoint>& ASamples) {
             const size_t mid = best + (fail - best) / 2;
             int b = 0;
             double d = 0;
-            if (Fit(ASamples, from, mid, b, d)) best = mid, bulge = b, deviation = d;
+            if (Fit(ASamples, AMids, from, mid, b, d)) best = mid, bulge = b, deviation = d;
             else fail = mid;
         }
-        Note(deviation);
         const TPoint to = Grid(ASamples[best]);
+        Note(std::max(deviation, Deviation(AMids, from, best, to, bulge, true)));
         if (!(to == FPen)) Emit(to, bulge);
         from = best;
     }
@@ -246,8 +266,9 @@ TFittedGlyph FitContours(const std::vector<TSourceContour>& AContours, double AS
     TFittedGlyph glyph;
     // The samples' own chords take their share; the pieces keep to the rest.
     const double flatness = std::max(ATolerance * kSampleShare, 1e-3);
+    const double step = std::clamp(ATolerance * kStepPerTolerance, 1.0, kMaxSampleStep);
     TFitter fitter(ATolerance - flatness, glyph);
-    std::vector<TPoint> samples;
+    std::vector<TPoint> samples, mids;
     size_t total = 0;
     for (const TSourceContour& contour : AContours) {
         TPoint at = Scaled(contour.Start, AScale);
@@ -260,13 +281,14 @@ TFittedGlyph FitContours(const std::vector<TSourceContour>& AContours, double AS
             }
             // A run of curves one after the other is fitted as one.
             samples.assign(1, at);
+            mids.assign(1, at);
             for (; i < contour.Segments.size() && contour.Segments[i].Kind != TSegment::Line; ++i) {
-                SampleCurve(at, Scaled(contour.Segments[i], AScale), flatness, samples);
+                SampleCurve(at, Scaled(contour.Segments[i], AScale), flatness, step, samples, mids);
                 at = samples.back();
                 total += kMaxSamplesPerPiece;  // counted ahead, so that one glyph's run cannot pass the bound
                 if (total > kMaxGlyphSamples) throw EImportError(msg::GlyphTooManySamples);
             }
-            fitter.CurveRun(samples);
+            fitter.CurveRun(samples, mids);
         }
         if (glyph.Contours.back().Pieces.empty() && contour.Closed) glyph.Contours.pop_back();  // a closed contour that rounds to a point draws nothing
     }
