@@ -25,7 +25,8 @@ namespace cli {
     COMMAND(CompileCommand)         \
     COMMAND(CheckCommand)           \
     COMMAND(SheetCommand)           \
-    COMMAND(ConvertCommand)
+    COMMAND(ConvertCommand)         \
+    COMMAND(ImportCommand)
 
 #define VELLUMARK_DECLARE_COMMAND(ENTRY) TCommand ENTRY();
 VELLUMARK_COMMANDS(VELLUMARK_DECLARE_COMMAND)
