@@ -28,6 +28,7 @@ using shxfont::EShxError;
 using shxfont::TShxFont;
 
 struct TFileReport {
+    bool Loaded = false;
     int Shapes = 0;
     std::map<std::string, int> Failures;  // the program's own messages, counted
     std::vector<std::string> Faults;      // anything else: a fault of ours
@@ -127,6 +128,7 @@ TFileReport CheckFont(const fs::path& APath) {
     bool loaded = false;
     Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string(), kEveryLayout); });
     if (!loaded) return report;
+    report.Loaded = true;
     report.Shapes = font.Count();
     DrawEveryShape(font, report);
     bool written = true;
@@ -162,7 +164,7 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     for (const std::string& path : missing) std::fprintf(stderr, "%s: no such file or folder\n", path.c_str());
     // A sweep over nothing checked nothing: that is no success.
     if (fonts.empty()) return Failure("check: no .shx font found");
-    int shapes = 0, failures = 0, faults = 0;
+    int shapes = 0, failures = 0, faults = 0, unread = 0;
     const auto started = std::chrono::steady_clock::now();
     for (const fs::path& path : fonts) {
         const auto start = std::chrono::steady_clock::now();
@@ -172,11 +174,16 @@ int RunCheck(const std::vector<std::string>& AArgs) {
         shapes += report.Shapes;
         for (const auto& entry : report.Failures) failures += entry.second;
         faults += static_cast<int>(report.Faults.size());
+        unread += report.Loaded ? 0 : 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("checked %zu files, %d shapes: %d failures with the program's own messages, %d faults, %.2f s\n",
                 fonts.size(), shapes, failures, faults, seconds);
-    return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
+    // A file that is no font it can read fails, as the help says; shapes
+    // that do not draw are results of a font that was read.
+    if (unread > 0)
+        std::fprintf(stderr, "check: %d of %zu files could not be read as fonts\n", unread, fonts.size());
+    return faults == 0 && missing.empty() && unread == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace
