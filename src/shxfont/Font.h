@@ -366,6 +366,9 @@ public:
     // emptied, then the shape is drawn without a surface at scale 1 from
     // (AX, AY), which then hold its end position; GetBounds gives its box.
     void MeasureShape(int AIndex, double& AX, double& AY);
+    // The same drawn on the canvas (nil: measured): the box is the
+    // shape's own, whatever earlier drawings left in the font's bounds.
+    void DrawShape(int AIndex, TCanvas* ACanvas, double& AX, double& AY);
 
     // ---- work limits (Interpreter.cpp) ----
     // Opened by a command that draws every shape of the font once (a

@@ -159,11 +159,13 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
     }
 }
 
-void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
+void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) { DrawShape(AIndex, nullptr, AX, AY); }
+
+void TShxFont::DrawShape(int AIndex, TCanvas* ACanvas, double& AX, double& AY) {
     TShxShape* shape = GetShape(AIndex);
     ResetBounds();
     FTextStartX = 0;
-    shape->DrawToCanvas(nullptr, AX, AY, 1.0);
+    shape->DrawToCanvas(ACanvas, AX, AY, 1.0);
 }
 
 void TShxFont::UpdateScale() { UpdateScale(FTextHeight); }

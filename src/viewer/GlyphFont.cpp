@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "CellScale.h"
 #include "CodePage.h"
 #include "RasterCanvas.h"
 #include "Sheet.h"
@@ -19,8 +20,8 @@ namespace viewer {
 
 namespace {
 
-// Shapes measured at most to find a shape library's height: enough for
-// any library, and bounded for a font of 65535 shapes.
+// Shapes measured at most to find where a font's ink lies: enough for
+// any font, and bounded for a font of 65535 shapes.
 constexpr int kMeasuredShapes = 2048;
 
 // A canvas pixel as an integer, whatever a file's bounds are.
@@ -100,23 +101,23 @@ void TGlyphFont::Load(const QString& APath) {
     FPath = APath;
     FNumbering = NumberingOf(*FFont);
     FCodePage = output::CharacterCodePage(*FFont);
-    const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
-    FUnitsHigh = library ? 0 : FFont->Above() + FFont->Below();
-    FUnitsBelow = library ? 0 : FFont->Below();
-    if (FUnitsHigh <= 0) {
-        // No header height to go by: the tallest (or widest) shape measured.
-        double tallest = 0;
-        for (int i = 0; i < std::min(Count(), kMeasuredShapes); ++i) {
-            try {
-                const TGlyphBounds b = Measure(i);
-                if (!b.Empty) tallest = std::max({tallest, b.Ymax - b.Ymin, b.Xmax - b.Xmin});
-            } catch (const std::exception&) {
-                // A shape that does not draw has no height to give.
-            }
+    // The sheets' scale rule, from the ink of the glyphs (an even sample
+    // of a font of many).
+    std::vector<output::TInkBox> boxes;
+    const int step = std::max(1, (Count() + kMeasuredShapes - 1) / kMeasuredShapes);
+    for (int i = 0; i < Count(); i += step) {
+        try {
+            const TGlyphBounds b = Measure(i);
+            if (!b.Empty) boxes.push_back({b.Xmin, b.Xmax, b.Ymin, b.Ymax});
+        } catch (const std::exception&) {
+            // A shape that does not draw has no ink to give.
         }
-        FUnitsHigh = std::isfinite(tallest) && tallest >= 1 ? tallest : 1;
-        FUnitsBelow = 0;
     }
+    const output::TInkBand band = output::InkBandOf(boxes);
+    FBandBottom = band.Bottom;
+    FBandTop = band.Top;
+    FBandWidth = band.Width;
+    FUnitsHigh = band.Height();
 }
 
 void TGlyphFont::Clear() {
@@ -125,7 +126,7 @@ void TGlyphFont::Clear() {
     FNumbering = TNumbering::Shapes;
     FCodePage.clear();
     FUnitsHigh = 1;
-    FUnitsBelow = 0;
+    FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
 }
 
 QString TGlyphFont::NumberText(int AIndex) const {
@@ -154,7 +155,9 @@ QString TGlyphFont::Description(int AIndex) const {
     return text;
 }
 
-double TGlyphFont::PixelsPerUnit(int ASize) const { return ASize * 0.8 / FUnitsHigh; }
+double TGlyphFont::PixelsPerUnit(int ASize) const { 
+    return output::CellScale({FBandBottom, FBandTop, FBandWidth}, ASize * 0.8, ASize * 0.8);
+}
 
 TGlyphBounds TGlyphFont::Measure(int AIndex) {
     const TKeptPositions kept;
@@ -193,7 +196,7 @@ TGlyphPlacement TGlyphFont::CellPlacement(int AIndex, int ASize) {
     if (library && !b.Empty)
         placement.OriginY = Pixel(ASize / 2.0 + (b.Ymin + b.Ymax) / 2 * ppu);
     else
-        placement.OriginY = Pixel(ASize * 0.1 + (FUnitsHigh - FUnitsBelow) * ppu);
+        placement.OriginY = Pixel(ASize / 2.0 + (FBandTop + FBandBottom) / 2 * ppu);  // the band centred
     return placement;
 }
 

@@ -90,8 +90,8 @@ public:
     int IndexOfNumber(uint16_t ANumber) const { return FFont->GetShapeIndex(ANumber); }
 
     // The drawing's pixels per shape unit for the whole font, so that the
-    // font's height (Above and Below, or its tallest shape for a shape
-    // library) fills ASize pixels.
+    // band most glyphs' ink lies in fills 0.8 of ASize pixels, as on the
+    // sheets (output::CellScale).
     double PixelsPerUnit(int ASize) const;
     TGlyphBounds Measure(int AIndex);
     // Draws the shape on the canvas; the font's bounds then hold the
@@ -126,8 +126,9 @@ private:
     QString FPath;
     TNumbering FNumbering = TNumbering::Shapes;
     std::string FCodePage;
-    double FUnitsHigh = 1;  // the font's height in shape units
-    double FUnitsBelow = 0;
+    // Where most glyphs' ink lies (output::InkBandOf), in shape units.
+    double FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
+    double FUnitsHigh = 1;  // the band's height
 };
 
 // List position of the shape a character stands for in the font, as the
