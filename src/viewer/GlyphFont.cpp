@@ -258,7 +258,10 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
     if (FNumbering == TNumbering::BigFont) {
         // Rows of 256 codes by their first byte; row 0 holds the one-byte codes.
         std::vector<TCoverageGroup> rows(256);
+        std::vector<bool> has(0x10000, false);
         for (int i = 0; i < count; ++i) {
+            if (has[Number(i)]) continue;  // a number given twice is one code
+            has[Number(i)] = true;
             TCoverageGroup& row = rows[Number(i) >> 8];
             ++row.Present;
             if (row.FirstShape < 0 || Number(i) < Number(row.FirstShape)) row.FirstShape = i;
@@ -266,9 +269,14 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
         for (int lead = 0; lead < 256; ++lead) {
             TCoverageGroup& row = rows[static_cast<size_t>(lead)];
             if (row.Present == 0) continue;
+            // The row's codes: those of the code page, and those the font
+            // has beyond them (an extended font's own), so that what the
+            // font has never counts above the total.
             if (!FCodePage.empty())
-                for (int trail = 0; trail < 256; ++trail)
-                    if (shxfont::CodeToChar(static_cast<uint16_t>(lead << 8 | trail), FCodePage) != 0) ++row.Total;
+                for (int trail = 0; trail < 256; ++trail) {
+                    const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+                    if (has[code] || shxfont::CodeToChar(code, FCodePage) != 0) ++row.Total;
+                }
             row.Name = lead == 0 ? QStringLiteral("0x00-0xFF one-byte codes")
                                  : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
             groups.push_back(row);

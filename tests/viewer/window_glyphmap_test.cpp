@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "CodePage.h"
 #include "ArcFonts.h"
 #include "BigFontFixtures.h"
 #include "Font.h"
@@ -445,6 +446,29 @@ TEST_F(GlyphMapTest, ABigFontShowsItsTwoByteNumbersAndCodePageRows) {
     viewer::TGlyphFont drawn;
     drawn.Load(FontsDir() + "big.shx");
     for (int i = 0; i < drawn.Count(); ++i) EXPECT_TRUE(drawn.Picture(i, 64).Error.isEmpty()) << i;
+}
+
+// An extended font has codes its code page lacks (0x817F in Shift-JIS)
+// and may give a number twice: the row counts them once and never more
+// than its total.
+TEST_F(GlyphMapTest, ABigFontsCoverageNeverCountsAboveTheTotal) {
+    testsupport::TBigFontSpec spec = testsupport::WorkedBigFont();
+    spec.Shapes.push_back({0x817F, "", {0x10, 0}});
+    spec.Shapes.push_back({0x8141, "", {0x10, 0}});
+    spec.Slots = 11;
+    viewer::TGlyphFont font;
+    font.Load(WriteFont("extra.shx", testsupport::BuildBigFont(spec)));
+    int valid = 0;
+    for (int trail = 0; trail < 256; ++trail) valid += shxfont::CodeToChar(static_cast<uint16_t>(0x8100 | trail), "CP932") != 0;
+    bool seen = false;
+    for (const viewer::TCoverageGroup& group : font.Coverage()) {
+        EXPECT_LE(group.Present, group.Total) << ToStd(group.Name);
+        if (group.Name != QStringLiteral("0x81xx")) continue;
+        seen = true;
+        EXPECT_EQ(group.Present, 3);
+        EXPECT_EQ(group.Total, valid + 1);
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(GlyphMapTest, TheGridsContextMenuHoldsTheGlyphsCommands) {
