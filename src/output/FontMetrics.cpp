@@ -14,7 +14,7 @@ TFontMetrics MetricsOf(const shxfont::TShxFont& AFont) {
     metrics.UnitsPerEm = em * metrics.UnitsPerShapeUnit;
     metrics.Ascender = above * metrics.UnitsPerShapeUnit;
     metrics.Descender = -AFont.Below() * metrics.UnitsPerShapeUnit;
-    metrics.FamilyName = shxfont::Utf16ToUtf8(AFont.FontName(), true);
+    metrics.FamilyName = shxfont::Utf16ToUtf8(AFont.DisplayName(), true);
     if (metrics.FamilyName.find_first_not_of(' ') == std::string::npos) {
         std::string name = AFont.FontFileName();
         if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);

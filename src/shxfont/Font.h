@@ -251,6 +251,9 @@ public:
     // ---- header values ----
     const std::string& FontFileName() const { return FFontFileName; }
     const std::u16string& FontName() const { return FFontName; }
+    // The name as its text reads: a big font's in its code page
+    // (DisplayName.cpp); the same as FontName for the other kinds.
+    std::u16string DisplayName() const;
     TShxFontKind FontKind() const { return FFontKind; }
     bool IsFont() const { return FIsFont; }
     uint8_t Above() const { return FHeader.Above; }
