@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "Command.h"
+#include "Definition.h"
 #include "Errors.h"
 #include "Font.h"
 #include "RasterCanvas.h"
 #include "ShpReader.h"
+#include "Text.h"
 
 namespace cli {
 
@@ -91,6 +93,10 @@ void DrawEveryShape(TShxFont& AFont, TFileReport& AReport) {
     }
 }
 
+// A name as the export writes it and the reader gives it back: its line
+// breaks as spaces.
+std::u16string AsExported(const std::u16string& AName) { return shxfont::DecodeAnsi(shxfont::EncodeShpName(AName)); }
+
 // The export read back must give the same shapes; where code bytes differ
 // only in what the text leaves out, the text exported again is the same.
 void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
@@ -98,7 +104,7 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     const shxfont::TShpReadResult back = shxfont::ReadShpText(text);
     const TShxFont& copy = *back.Font;
     bool same = copy.Count() == AFont.Count() && copy.FontKind() == AFont.FontKind() &&
-                copy.IsFont() == AFont.IsFont() && copy.FontName() == AFont.ShpHeaderName() &&
+                copy.IsFont() == AFont.IsFont() && copy.FontName() == AsExported(AFont.ShpHeaderName()) &&
                 copy.Above() == AFont.Above() &&
                 copy.Below() == AFont.Below() && copy.Modes() == AFont.Modes() &&
                 copy.IsExtended() == AFont.IsExtended() && copy.CharHeight() == AFont.CharHeight() &&
@@ -110,7 +116,7 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     for (int i = 0; same && i < AFont.Count(); ++i) {
         const shxfont::TShxShape& a = *AFont.GetShape(i);
         const shxfont::TShxShape& b = *copy.GetShape(i);
-        same = a.Number() == b.Number() && a.Name() == b.Name() && a.GlyphLength() == b.GlyphLength();
+        same = a.Number() == b.Number() && AsExported(a.Name()) == b.Name() && a.GlyphLength() == b.GlyphLength();
         for (int k = 0; same && sameBytes && k < a.GlyphLength(); ++k) sameBytes = a.GetGlyph(k) == b.GetGlyph(k);
     }
     if (same && !sameBytes) {
