@@ -96,3 +96,22 @@ TEST(CliBigFont, ADamagedIndexTellsTheFirstFewWarningsOfEachKindAndHowManyMore) 
     EXPECT_NE(result.Err.find("damaged.shx: warning: and 35 more like \"index slot "), std::string::npos) << result.Err;
     EXPECT_NE(result.Err.find("damaged.shx: warning: and 7 more like \"index slot "), std::string::npos) << result.Err;
 }
+
+// A Chinese big font's name is GBK text: info and the sheet read it so; the
+// export writes its bytes back unchanged.
+TEST(CliBigFont, ANameIsReadInTheFontsCodePage) {
+    TBigFontSpec spec = WorkedBigFont();
+    spec.Ranges = {{0x81, 0xFE}};
+    const std::string gbk = "\xB9\xA4\xB3\xCC\xBA\xBA\xD7\xD6\xD7\xD6\xB7\xFB\xBC\xAF 1998.1";
+    spec.Shapes[0].Name = gbk;
+    const std::string path = WriteTempFile("gbcbig.shx", BuildBigFont(spec));
+    const TCliResult info = RunCli({"info", path});
+    EXPECT_EQ(info.Out.rfind("FontName: 工程汉字字符集 1998.1\n", 0), 0u) << info.Out;
+    const std::string shp = TempDir() + "/gbcbig.shp";
+    ASSERT_EQ(RunCli({"export", path, shp}).Status, 0);
+    EXPECT_NE(ReadFileBytes(shp).find("*0,4," + gbk + "\r\n"), std::string::npos);
+    // A shapes font keeps its 8-bit name.
+    const std::string shapes = WriteTempFile("latin.shx", BuildShx(TLayout::Shapes11, {HeaderShape("\xB9\xA4", {8, 2, 0, 0}),
+                                                                                       Shape(65, "", {0x14, 0})}));
+    EXPECT_EQ(RunCli({"info", shapes}).Out.rfind("FontName: ¹¤\n", 0), 0u);
+}

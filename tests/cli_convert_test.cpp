@@ -14,6 +14,7 @@
 #include "CliRunner.h"
 #include "ConvertExpect.h"
 #include "Errors.h"
+#include "Font.h"
 #include "GlyphSet.h"
 #include "RunTool.h"
 #include "ShxBuilder.h"
@@ -557,3 +558,34 @@ TEST(CliConvertDxf, AnArcStretchedIntoAnEllipseIsStraightSegments) {
 }
 
 }  // namespace
+
+// The points a conversion may hold grow with the font: a font whose glyphs
+// plot more than 2^24 points at the finest smoothness, each within one
+// drawing's limit, is within the cap.
+TEST(CliConvert, ThePointCapGrowsWithWhatTheFontAsksFor) {
+    // Three shapes of 400 full circles of 20001 segments each at 20000:
+    // with their start points, 3 * (400 * 20001 + 1) points.
+    std::vector<uint8_t> circles;
+    for (int i = 0; i < 400; ++i) circles.insert(circles.end(), {10, 1, 0x00});
+    circles.push_back(0);
+    shxfont::TShxFont font;
+    font.SetFontKind(shxfont::fkShpFont);
+    for (uint16_t n = 65; n < 68; ++n) {
+        auto shape = std::make_unique<shxfont::TShxShape>(&font, n, static_cast<uint16_t>(circles.size() + 1));
+        shape->SetGlyphBytes(circles.data(), circles.size());
+        font.Add(std::move(shape));
+    }
+    font.SetArcSmoothness(20000);
+    const int64_t points = 3 * (400 * int64_t{20001} + 1);
+    EXPECT_GT(points, output::kMaxConvertedPoints);
+    EXPECT_GE(output::ConvertedPointsCap(font), points);
+    // Each shape draws within the pass: the points are as many as it plots.
+    const shxfont::TShxFont::TWholeFontWork pass(font);
+    for (int i = 0; i < font.Count(); ++i) {
+        double x = 0, y = 0;
+        EXPECT_NO_THROW(font.MeasureShape(i, x, y));
+    }
+    // At the coarsest smoothness the floor stands.
+    font.SetArcSmoothness(8);
+    EXPECT_EQ(output::ConvertedPointsCap(font), output::kMaxConvertedPoints);
+}

@@ -2,14 +2,20 @@
 // XML parser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
+#include "ArcFonts.h"
 #include "CliRunner.h"
 #include "Font.h"
+#include "RasterCanvas.h"
+#include "Sheet.h"
 #include "RunTool.h"
 #include "ShxBuilder.h"
 
@@ -281,3 +287,80 @@ INSTANTIATE_TEST_SUITE_P(
                     TSheetFailure{{}, 2, "sheet needs -o"}));
 
 }  // namespace
+
+// ---- the scale of the cells ----
+
+namespace {
+
+// A big font like the Chinese ones: the font record gives no height (read
+// as 8) and a "below" of 64, under glyphs drawn from 0 to 8 units.
+std::string ArcBigFontFile(const std::string& AName) {
+    TArcFontProfile profile = ArcBigFont224K();
+    profile.Shapes = 24;
+    const auto font = MakeArcFont(profile);
+    const std::string path = TempDir() + "/" + AName;
+    font->SaveToShxFile(path);
+    return path;
+}
+
+// The rows and columns of black ink in a box of a page drawn by pdftoppm
+// as a grey image, in pixels: the glyph strokes (labels are grey).
+int InkHeight(const std::string& APdf, double ALeftMm, double ATopMm, double ASizeMm) {
+    const std::string base = TempDir() + "/ink";
+    RunTool("/usr/bin/pdftoppm", {"-r", "150", "-gray", "-f", "1", "-l", "1", APdf, base});
+    std::string pgm = ReadFileBytes(base + "-1.pgm");
+    if (pgm.empty()) pgm = ReadFileBytes(base + "-01.pgm");
+    int width = 0, height = 0, maximum = 0, offset = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &width, &height, &maximum, &offset) != 3) return -1;
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(pgm.data()) + offset + 1;
+    const double perMm = 150 / 25.4;
+    int top = height, bottom = -1;
+    for (int y = static_cast<int>(ATopMm * perMm); y < static_cast<int>((ATopMm + ASizeMm) * perMm); ++y)
+        for (int x = static_cast<int>(ALeftMm * perMm) + 2; x < static_cast<int>((ALeftMm + ASizeMm) * perMm) - 2; ++x)
+            if (pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 40)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+    return bottom < top ? 0 : static_cast<int>((bottom - top + 1) / perMm + 0.5);
+}
+
+}  // namespace
+
+// The glyphs of a big font fill their cells as a text font's do, whatever
+// the font record says of the heights: about half a cell and more.
+TEST(Sheet, ABigFontsGlyphsFillTheirCellsFromTheirInk) {
+    if (!HaveTool("/usr/bin/pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string pdf = TempDir() + "/arcbig.pdf";
+    ASSERT_EQ(RunCli({"sheet", ArcBigFontFile("arcbig.shx"), "-o", pdf, "--cell", "30", "--columns", "6"}).Status, 0);
+    // The first cell: 12 mm margins, the 16 mm head; 30 mm cells.
+    for (int column = 0; column < 3; ++column) {
+        const int ink = InkHeight(pdf, 12 + 30 * column, 12 + 16, 30);
+        EXPECT_GE(ink, 10) << column;
+        EXPECT_LE(ink, 26) << column;
+    }
+}
+
+// What earlier drawings of the font did (the glyph map's, in its own
+// pixels) takes no part in its sheet.
+TEST(Sheet, AFontGivesTheSameSheetWhateverItDrewBefore) {
+    const std::string file = ArcBigFontFile("again.shx");
+    const auto sheet = [&](bool ADrawFirst) {
+        shxfont::TShxFont font;
+        font.LoadFromFile(file, shxfont::TLoadOptions{true});
+        if (ADrawFirst) {
+            shxfont::TRasterBitmap bitmap(400, 400);
+            font.SetTextHeight(80);
+            font.DrawChar(&bitmap, font.GetShape(3)->Number(), 0, 0, {400, 400, 400, -400, 20, 380});
+        }
+        const std::string svg = TempDir() + (ADrawFirst ? "/after.svg" : "/fresh.svg");
+        output::WriteSheet(font, svg, output::TSheetOptions{});
+        return ReadFileBytes(svg);
+    };
+    const std::string fresh = sheet(false);
+    ASSERT_FALSE(fresh.empty());
+    // cairo numbers its clip paths and glyphs on from the earlier sheets
+    // of the process: the numbers are left out.
+    const auto withoutIds = [](const std::string& ASvg) {
+        static const std::regex ids("(clip|surface|glyph|pattern|mask|image|source)[-0-9]+");
+        return std::regex_replace(ASvg, ids, "$1");
+    };
+    EXPECT_TRUE(withoutIds(fresh) == withoutIds(sheet(true)));
+}

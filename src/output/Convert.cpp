@@ -90,7 +90,7 @@ TFontNames NamesFor(const shxfont::TShxFont& AFont, const TConvertOptions& AOpti
     choices.SingleLine = AOptions.SingleLine && AFormat != TOutputFormat::Svg;
     choices.Retraced = choices.SingleLine && AFormat != TOutputFormat::Ufo;
     choices.StrokeShare = AStrokeShare;
-    return NamesOf(AFont.FontName(), AFont.FontFileName(), choices);
+    return NamesOf(AFont.DisplayName(), AFont.FontFileName(), choices);
 }
 
 void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const TFontMetrics& AMetrics,

@@ -1,5 +1,6 @@
 #include "GlyphSet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "Errors.h"
 #include "OutputMessages.h"
 #include "Text.h"
+#include "WorkAllowance.h"
 
 namespace output {
 
@@ -90,6 +92,10 @@ void DrawGlyph(shxfont::TShxShape& AShape, double AScale, TPolylineCollector& AC
     }
 }
 
+int64_t ConvertedPointsCap(const shxfont::TShxFont& AFont) {
+    return std::max(kMaxConvertedPoints, shxfont::WholeFontAllowance(AFont));
+}
+
 std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const std::string& AEncoding) {
     // Every shape once: a pass over the whole font, whose work is bounded
     // by the font's size.
@@ -117,14 +123,14 @@ std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const st
     for (size_t i = 0; i < glyphs.size(); ++i)
         if (!glyphs[i].Character) glyphs[i].Name = UniqueName(NameFromShape(shapes[i]->Name()), glyphs[i].Number, taken);
     TPolylineCollector collector;
+    const int64_t cap = ConvertedPointsCap(AFont);
     int64_t points = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         DrawGlyph(*shapes[i], AScale, collector, glyphs[i].EndX, glyphs[i].EndY);
         glyphs[i].PenDownMoves = collector.PenDownMoves();
         glyphs[i].Lines = collector.TakePolylines();
         for (const TPolyline& line : glyphs[i].Lines) points += static_cast<int64_t>(line.Points.size());
-        if (points > kMaxConvertedPoints)
-            shxfont::RaiseError(msg::TooManyPoints, glyphs[i].Number, static_cast<long long>(kMaxConvertedPoints));
+        if (points > cap) shxfont::RaiseError(msg::TooManyPoints, glyphs[i].Number, static_cast<long long>(cap));
     }
     return glyphs;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "AtomicFile.h"
+#include "CellScale.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "FontInfo.h"
@@ -61,13 +62,15 @@ struct TGlyphStrokes {
 };
 
 // The cell shows the drawing's own message, short enough for it.
-TGlyphStrokes GlyphStrokes(shxfont::TShxShape& AShape, TPolylineCollector& ACollector) {
+// The box is the glyph's own: what earlier drawings of the font (the
+// glyph map's, in pixels) left in its bounds takes no part.
+TGlyphStrokes GlyphStrokes(shxfont::TShxFont& AFont, int AIndex, TPolylineCollector& ACollector) {
     TGlyphStrokes strokes;
     ACollector.Clear();
     try {
         double x = 0, y = 0;
-        AShape.DrawToCanvas(&ACollector, x, y, 1.0);
-        AShape.GetBounds(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
+        AFont.DrawShape(&ACollector, AIndex, x, y, 1.0);
+        AFont.GetBounds(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
         strokes.Lines = ACollector.TakePolylines();
     } catch (const shxfont::EShxError& e) {
         strokes.Error = e.what();
@@ -118,8 +121,7 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     }
     section.Head.push_back("Shapes: " + std::to_string(AFont.Count()));
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
-    double ymin = 0, ymax = 0;
-    std::vector<double> widths;
+    std::vector<TInkBox> boxes;
     const std::string codePage = CharacterCodePage(AFont);
     TPolylineCollector collector;
     // Every shape once: a pass over the whole font, whose work is bounded
@@ -128,30 +130,16 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     for (int i = 0; i < AFont.Count(); ++i) {
         shxfont::TShxShape& shape = *AFont.GetShape(i);
         const uint16_t number = shape.Number();
-        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage), GlyphStrokes(shape, collector)};
-        if (cell.Strokes.Error.empty()) {
-            ymin = std::min(ymin, cell.Strokes.Ymin);
-            ymax = std::max(ymax, cell.Strokes.Ymax);
-            widths.push_back(cell.Strokes.Xmax - cell.Strokes.Xmin);
-        }
+        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage), GlyphStrokes(AFont, i, collector)};
+        if (cell.Strokes.Error.empty())
+            boxes.push_back({cell.Strokes.Xmin, cell.Strokes.Xmax, cell.Strokes.Ymin, cell.Strokes.Ymax});
         section.Cells.push_back(std::move(cell));
     }
-    // One scale for the whole font, so that sizes compare: the band from
-    // the font's descent to its ascent fills the glyph area, and the few
-    // widest glyphs may be cut by their cell rather than shrink the rest.
-    double above = AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() ? AFont.CharHeight() : AFont.Above();
-    double below = AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() ? 0 : AFont.Below();
-    if (!AFont.IsFont() || above <= 0) above = ymax, below = -ymin;
-    double band = above + below;
-    if (!(band > 0)) band = 1;
-    double scale = AGlyphHeight / band;
-    if (!widths.empty()) {
-        std::sort(widths.begin(), widths.end());
-        const double wide = widths[std::min(widths.size() - 1, widths.size() * 98 / 100)];
-        if (wide > 0) scale = std::min(scale, AGlyphWidth / wide);
-    }
-    section.Scale = scale;
-    section.Descent = below;
+    // One scale for the whole font, so that sizes compare: the band most
+    // glyphs' ink lies in fills the glyph area, as in the glyph map.
+    const TInkBand band = InkBandOf(boxes);
+    section.Scale = CellScale(band, AGlyphWidth, AGlyphHeight);
+    section.Descent = -band.Bottom;
     return section;
 }
 

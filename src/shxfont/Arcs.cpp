@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 
+#include "ArcExtremes.h"
 #include "FloatChecks.h"
 #include "Font.h"
 
@@ -157,6 +158,23 @@ int ArcSegmentCount(double ALength, double ASweepAngle, int ASmoothness) {
 
 // ---- drawing (TShxShape) ----
 
+namespace {
+
+// Measuring an arc plots only the vertices that can hold its box, in the
+// order of the full walk, the end vertex last. Returns false when the arc
+// is left for the full walk.
+template <typename TPlot>
+bool PlotArcExtremes(double AAngle, double ASweep, int ACount, TPlot&& APlot) {
+    int vertices[kMaxArcExtremes];
+    const int n = ArcExtremeVertices(AAngle, ASweep, ACount, vertices);
+    for (int i = 0; i < n; ++i) APlot(vertices[i]);
+    return n > 0;
+}
+
+bool IsNegativeZero(double AValue) { return AValue == 0 && std::signbit(AValue); }
+
+}  // namespace
+
 void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                         double AStartAngle, double ASweepAngle) {
     const double sweep = Store(ASweepAngle * fp::kDegToRad);
@@ -180,12 +198,19 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
     const bool exact =
         ACanvas && ACanvas->TakesExactPoints() && !(FArcStretched && FStretchX != FStretchY);
     if (exact) ACanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
-    for (int i = 1; i <= count; ++i) {
-        const TCosSin at = CosSin(Store(angle + static_cast<long double>(i) * sweep / count));
+    const auto plot = [&](int AVertex) {
+        const TCosSin at = CosSin(Store(angle + static_cast<long double>(AVertex) * sweep / count));
         const double x = Store(ACenterX + ARadius * at.Cos);
         const double y = Store(ACenterY + ARadius * at.Sin);
         MovePen(ACanvas, x, y);
-    }
+    };
+    // A vertex is -0 only where the centre (or the stretch's anchor) is:
+    // -0 and +0 would tie in the box, and the first plotted would stay, so
+    // such an arc is plotted whole.
+    const bool negativeZero = IsNegativeZero(ACenterX) || IsNegativeZero(ACenterY) ||
+                              (FArcStretched && (IsNegativeZero(FArcX) || IsNegativeZero(FArcY)));
+    if (ACanvas || negativeZero || !PlotArcExtremes(angle, sweep, count, plot))
+        for (int i = 1; i <= count; ++i) plot(i);
     if (exact) ACanvas->ExactArc(0);
     if (AClockwise) MovePenUp(ACanvas, farX, farY);
 }

@@ -186,7 +186,9 @@ std::string CodePageOfRanges(const std::vector<TEscapeRange>& ARanges) {
 std::string CodePageOfFont(const TShxFont& AFont, const TCodePageNames& ANames) {
     if (AFont.FontKind() != fkBigFont) return "";
     std::string byName = ANames.Find(AFont.FontFileName());
-    return byName.empty() ? CodePageOfRanges(AFont.EscapeRanges()) : byName;
+    if (!byName.empty()) return byName;
+    std::string byGlyphs = CodePageOfGlyphs(AFont);
+    return byGlyphs.empty() ? CodePageOfRanges(AFont.EscapeRanges()) : byGlyphs;
 }
 
 std::string CodePageOfFont(const TShxFont& AFont) {

@@ -15,8 +15,8 @@ class TShxFont;
 struct TEscapeRange;
 
 // The iconv name of the code page a big font is numbered in ("CP936",
-// "CP950", "CP932", "CP949"), from its file name or its lead-byte ranges;
-// "" when nothing suggests one.
+// "CP950", "CP932", "CP949"), from its file name, its glyphs or its
+// lead-byte ranges; "" when nothing suggests one.
 std::string CodePageOfFont(const TShxFont& AFont);
 
 // The character a one- or two-byte code stands for in the code page, or 0
@@ -51,11 +51,18 @@ private:
 };
 
 // CodePageOfFont with a table of names of the caller's: its file name
-// first, then its lead-byte ranges. Fonts other than big fonts have none.
+// first, then its glyphs, then its lead-byte ranges. Fonts other than big
+// fonts have none.
 std::string CodePageOfFont(const TShxFont& AFont, const TCodePageNames& ANames);
 
-// The code page a lead-byte range set suggests when the file name does
-// not tell: "" for ranges inside ASCII (escape-character fonts) or none,
+// The code page a big font's glyphs suggest: the one of CP950, CP936,
+// CP932 and CP949 under which most of its two-byte codes are valid and
+// the most of the common characters of its script land on glyphs (at
+// least half of them); "" when none does.
+std::string CodePageOfGlyphs(const TShxFont& AFont);
+
+// The code page a lead-byte range set suggests when neither the file name
+// nor the glyphs tell: "" for ranges inside ASCII (escape-character fonts) or none,
 // CP932 for leads in 81h-9Fh but none in A1h-DFh (where Shift-JIS keeps
 // its one-byte katakana), CP949 for leads within A1h-C8h (the Korean
 // syllable rows), CP936 otherwise.

@@ -251,6 +251,9 @@ public:
     // ---- header values ----
     const std::string& FontFileName() const { return FFontFileName; }
     const std::u16string& FontName() const { return FFontName; }
+    // The name as its text reads: a big font's in its code page
+    // (DisplayName.cpp); the same as FontName for the other kinds.
+    std::u16string DisplayName() const;
     TShxFontKind FontKind() const { return FFontKind; }
     bool IsFont() const { return FIsFont; }
     uint8_t Above() const { return FHeader.Above; }
@@ -384,7 +387,8 @@ public:
     // Opened by a command that draws every shape of the font once (a
     // whole-font pass: measuring, checking, a list of pictures). While it
     // lives, the drawings on the font share one allowance that grows with
-    // the font's code bytes, besides each drawing's own limit; once it is
+    // what the font's own codes ask for at the smoothness set when it
+    // opens (WorkAllowance.h), besides each drawing's own limit; once it is
     // spent, every later drawing fails at once. Without it such a command
     // would pay a drawing's limit once per shape.
     class TWholeFontWork {

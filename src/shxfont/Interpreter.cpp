@@ -11,28 +11,11 @@
 #include "Font.h"
 #include "Messages.h"
 #include "SubshapeDepth.h"
+#include "WorkAllowance.h"
 
 namespace shxfont {
 
 namespace {
-
-// The work one drawing may do (one character, or a shape drawn on its
-// own), subshapes included: codes executed plus points plotted. Real
-// characters need a few thousand, with arcs at the finest smoothness up
-// to some 40000; a whole 65534-byte shape of full circles at that
-// smoothness needs far more and ends with an error instead of running for
-// minutes (at most some 2 s).
-constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
-
-// What a pass over the whole font may do, all its drawings together: the
-// limit of one drawing, plus 32 per code byte of the font. Real fonts need
-// 2 or 3 per code byte; with arcs at the finest smoothness some 270, which
-// the first part pays for up to some 36000 such code bytes (the real fonts
-// with arcs hold a few thousand). The allowance stays within the
-// message's number.
-constexpr int64_t kFontWorkBase = kMaxDrawingWork;
-constexpr int64_t kFontWorkPerByte = 32;
-constexpr int64_t kMaxFontWork = INT32_MAX;
 
 // Positions saved with code 5 stay on the one stack until a code 6 takes
 // them, whatever drawing that is; shapes that push more than they pop,
@@ -257,9 +240,7 @@ void TShxFont::StartDrawingWork() {
 
 TShxFont::TWholeFontWork::TWholeFontWork(TShxFont& AFont)
     : FFont(AFont), FSavedLeft(AFont.FFontWorkLeft), FSavedLimit(AFont.FFontWorkLimit) {
-    int64_t bytes = 0;
-    for (const auto& shape : AFont.FShapes) bytes += shape->GlyphLength();
-    FFont.FFontWorkLimit = std::min(kFontWorkBase + kFontWorkPerByte * bytes, kMaxFontWork);
+    FFont.FFontWorkLimit = WholeFontAllowance(AFont);
     FFont.FFontWorkLeft = FFont.FFontWorkLimit;
 }
 

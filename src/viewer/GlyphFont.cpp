@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "CellScale.h"
 #include "CharacterNames.h"
 #include "CodePage.h"
 #include "DxfWriter.h"
@@ -22,8 +23,8 @@ namespace viewer {
 
 namespace {
 
-// Shapes measured at most to find a shape library's height: enough for
-// any library, and bounded for a font of 65535 shapes.
+// Shapes measured at most to find where a font's ink lies: enough for
+// any font, and bounded for a font of 65535 shapes.
 constexpr int kMeasuredShapes = 2048;
 
 
@@ -108,34 +109,44 @@ void TGlyphFont::LoadUnmeasured(const QString& APath) {
     FPath = APath;
     FNumbering = NumberingOf(*FFont);
     FCodePage = output::CharacterCodePage(*FFont);
-    const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
-    FUnitsHigh = library ? 0 : FFont->Above() + FFont->Below();
-    FUnitsBelow = library ? 0 : FFont->Below();
-    FHeightKnown = FUnitsHigh > 0;
+    FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
+    FUnitsHigh = 1;
+    FHeightKnown = false;
 }
 
 void TGlyphFont::EnsureHeight() {
     if (FHeightKnown) return;
-    // No header height to go by: the tallest (or widest) shape measured,
-    // within the work a whole-font pass may do.
-    double tallest = 0;
+    // The sheets' scale rule, from the ink of the glyphs (an even sample
+    // of a font of many), within the work a whole-font pass may do.
+    std::vector<output::TInkBox> boxes;
     {
         const shxfont::TShxFont::TWholeFontWork pass(*FFont);
-        for (int i = 0; i < std::min(Count(), kMeasuredShapes); ++i) {
+        const int step = std::max(1, (Count() + kMeasuredShapes - 1) / kMeasuredShapes);
+        for (int i = 0; i < Count(); i += step) {
             try {
                 const TGlyphBounds b = Measure(i);
-                if (!b.Empty) tallest = std::max({tallest, b.Ymax - b.Ymin, b.Xmax - b.Xmin});
+                if (!b.Empty) boxes.push_back({b.Xmin, b.Xmax, b.Ymin, b.Ymax});
             } catch (const std::exception&) {
-                // A shape that does not draw has no height to give.
+                // A shape that does not draw has no ink to give.
             }
         }
     }
-    SetHeight(std::isfinite(tallest) && tallest >= 1 ? tallest : 1, 0);
+    const output::TInkBand band = output::InkBandOf(boxes);
+    SetBand(band.Bottom, band.Top, band.Width);
 }
 
-void TGlyphFont::SetHeight(double AUnitsHigh, double AUnitsBelow) {
-    FUnitsHigh = std::isfinite(AUnitsHigh) && AUnitsHigh > 0 ? AUnitsHigh : 1;
-    FUnitsBelow = std::isfinite(AUnitsBelow) ? AUnitsBelow : 0;
+void TGlyphFont::GetBand(double& ABottom, double& ATop, double& AWidth) const {
+    ABottom = FBandBottom;
+    ATop = FBandTop;
+    AWidth = FBandWidth;
+}
+
+void TGlyphFont::SetBand(double ABottom, double ATop, double AWidth) {
+    const bool usable = std::isfinite(ABottom) && std::isfinite(ATop) && std::isfinite(AWidth) && ATop > ABottom;
+    FBandBottom = usable ? ABottom : 0;
+    FBandTop = usable ? ATop : 1;
+    FBandWidth = usable ? AWidth : 0;
+    FUnitsHigh = FBandTop - FBandBottom;
     FHeightKnown = true;
 }
 
@@ -145,7 +156,7 @@ void TGlyphFont::Clear() {
     FNumbering = TNumbering::Shapes;
     FCodePage.clear();
     FUnitsHigh = 1;
-    FUnitsBelow = 0;
+    FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
     FHeightKnown = true;
 }
 
@@ -198,7 +209,9 @@ QString TGlyphFont::Description(int AIndex) const {
     return text;
 }
 
-double TGlyphFont::PixelsPerUnit(int ASize) const { return ASize * 0.8 / FUnitsHigh; }
+double TGlyphFont::PixelsPerUnit(int ASize) const { 
+    return output::CellScale({FBandBottom, FBandTop, FBandWidth}, ASize * 0.8, ASize * 0.8);
+}
 
 TGlyphBounds TGlyphFont::Measure(int AIndex) {
     const TKeptPositions kept;
@@ -237,7 +250,7 @@ TGlyphPlacement TGlyphFont::CellPlacement(int AIndex, int ASize) {
     if (library && !b.Empty)
         placement.OriginY = Pixel(ASize / 2.0 + (b.Ymin + b.Ymax) / 2 * ppu);
     else
-        placement.OriginY = Pixel(ASize * 0.1 + (FUnitsHigh - FUnitsBelow) * ppu);
+        placement.OriginY = Pixel(ASize / 2.0 + (FBandTop + FBandBottom) / 2 * ppu);  // the band centred
     return placement;
 }
 
@@ -294,7 +307,9 @@ struct TGlyphFont::TStrokes {
 };
 
 TGlyphFont::TStrokes TGlyphFont::Strokes(int AIndex, double AMillimetres) {
-    const double above = FUnitsHigh - FUnitsBelow > 0 ? FUnitsHigh - FUnitsBelow : FUnitsHigh;
+    // As render scales a text: Above is the height asked for; a shape
+    // library, which has none, by where its ink lies.
+    const double above = FFont->IsFont() && FFont->Above() > 0 ? FFont->Above() : FUnitsHigh;
     const double scale = AMillimetres / above;
     TStrokes strokes;
     output::TPolylineCollector collector;
@@ -367,7 +382,10 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
     if (FNumbering == TNumbering::BigFont) {
         // Rows of 256 codes by their first byte; row 0 holds the one-byte codes.
         std::vector<TCoverageGroup> rows(256);
+        std::vector<bool> has(0x10000, false);
         for (int i = 0; i < count; ++i) {
+            if (has[Number(i)]) continue;  // a number given twice is one code
+            has[Number(i)] = true;
             TCoverageGroup& row = rows[Number(i) >> 8];
             ++row.Present;
             if (row.FirstShape < 0 || Number(i) < Number(row.FirstShape)) row.FirstShape = i;
@@ -375,9 +393,14 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
         for (int lead = 0; lead < 256; ++lead) {
             TCoverageGroup& row = rows[static_cast<size_t>(lead)];
             if (row.Present == 0) continue;
+            // The row's codes: those of the code page, and those the font
+            // has beyond them (an extended font's own), so that what the
+            // font has never counts above the total.
             if (!FCodePage.empty())
-                for (int trail = 0; trail < 256; ++trail)
-                    if (shxfont::CodeToChar(static_cast<uint16_t>(lead << 8 | trail), FCodePage) != 0) ++row.Total;
+                for (int trail = 0; trail < 256; ++trail) {
+                    const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+                    if (has[code] || shxfont::CodeToChar(code, FCodePage) != 0) ++row.Total;
+                }
             row.Name = lead == 0 ? QStringLiteral("0x00-0xFF one-byte codes")
                                  : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
             groups.push_back(row);

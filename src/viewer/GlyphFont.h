@@ -82,15 +82,16 @@ public:
     // Reads the file, big fonts included. A failure raises and leaves the
     // font as it was.
     void Load(const QString& APath);
-    // Reads the file without measuring a shape library's height, which
+    // Reads the file without measuring where its glyphs' ink lies, which
     // can cost a hostile font seconds: the map's worker measures it and
-    // hands it over with SetHeight, or EnsureHeight measures it here.
+    // hands it over with SetBand, or EnsureHeight measures it here.
     void LoadUnmeasured(const QString& APath);
     bool HeightKnown() const { return FHeightKnown; }
     void EnsureHeight();
     double UnitsHigh() const { return FUnitsHigh; }
-    double UnitsBelow() const { return FUnitsBelow; }
-    void SetHeight(double AUnitsHigh, double AUnitsBelow);
+    // Where most glyphs' ink lies, in shape units (the sheets' scale rule).
+    void GetBand(double& ABottom, double& ATop, double& AWidth) const;
+    void SetBand(double ABottom, double ATop, double AWidth);
     // Back to no font at all.
     void Clear();
     const QString& Path() const { return FPath; }
@@ -123,8 +124,8 @@ public:
     int IndexOfNumber(uint16_t ANumber) const { return FFont->GetShapeIndex(ANumber); }
 
     // The drawing's pixels per shape unit for the whole font, so that the
-    // font's height (Above and Below, or its tallest shape for a shape
-    // library) fills ASize pixels.
+    // band most glyphs' ink lies in fills 0.8 of ASize pixels, as on the
+    // sheets (output::CellScale).
     double PixelsPerUnit(int ASize) const;
     TGlyphBounds Measure(int AIndex);
     // Draws the shape on the canvas; the font's bounds then hold the
@@ -176,8 +177,9 @@ private:
     QString FPath;
     TNumbering FNumbering = TNumbering::Shapes;
     std::string FCodePage;
-    double FUnitsHigh = 1;  // the font's height in shape units
-    double FUnitsBelow = 0;
+    // Where most glyphs' ink lies (output::InkBandOf), in shape units.
+    double FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
+    double FUnitsHigh = 1;  // the band's height
     bool FHeightKnown = true;
 };
 

@@ -161,7 +161,8 @@ void TGlyphWorker::Run() {
             } catch (const std::exception&) {
                 font.Clear();
             }
-            const double high = font.UnitsHigh(), below = font.UnitsBelow();
+            double bottom = 0, top = 1, width = 0;
+            font.GetBand(bottom, top, width);
             lock.lock();
             FBusy = false;
             if (generation != FGeneration) continue;
@@ -174,13 +175,13 @@ void TGlyphWorker::Run() {
             // Posted while the lock is held, so that it comes before any picture of the font.
             QMetaObject::invokeMethod(
                 this,
-                [this, generation, read, high, below] {
+                [this, generation, read, bottom, top, width] {
                     {
                         const std::lock_guard<std::mutex> guard(FLock);
                         --FUndelivered;
                         if (generation != FGeneration) return;
                     }
-                    emit Opened(read, high, below);
+                    emit Opened(read, bottom, top, width);
                 },
                 Qt::QueuedConnection);
             continue;

@@ -50,8 +50,8 @@ public:
 
 signals:
     // The worker's copy has been read (or has failed to read), with the
-    // font height its cells are drawn at.
-    void Opened(bool ARead, double AUnitsHigh, double AUnitsBelow);
+    // band of ink its cells are scaled by.
+    void Opened(bool ARead, double ABandBottom, double ABandTop, double ABandWidth);
     void Drawn(int AShape, int ASize, const viewer::TGlyphPicture& APicture);
     void TextDrawn(const viewer::TTextPicture& APicture);
 

@@ -79,9 +79,9 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     FWorker = new TGlyphWorker(this);
     FDelegate = new TGlyphCellDelegate(FGlyphs, *FWorker, this);
     QTableView* grid = ui->grdGlyphs;
-    connect(FWorker, &TGlyphWorker::Opened, this, [this](bool ARead, double AUnitsHigh, double AUnitsBelow) {
-        // The cells and the glyphs drawn here go by one height.
-        if (ARead && !FGlyphs.HeightKnown()) FGlyphs.SetHeight(AUnitsHigh, AUnitsBelow);
+    connect(FWorker, &TGlyphWorker::Opened, this, [this](bool ARead, double ABandBottom, double ABandTop, double ABandWidth) {
+        // The cells and the glyphs drawn here go by one scale.
+        if (ARead && !FGlyphs.HeightKnown()) FGlyphs.SetBand(ABandBottom, ABandTop, ABandWidth);
         FDelegate->SetReady(ARead);
         ui->grdGlyphs->viewport()->update();
     });

@@ -28,6 +28,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "CodePage.h"
+#include "ArcFonts.h"
 #include "BigFontFixtures.h"
 #include "Font.h"
 #include "GlyphFont.h"
@@ -253,9 +255,33 @@ TEST_F(GlyphMapTest, CellsAreDrawnAtOneScaleSoSizesCompare) {
     const viewer::TGlyphPicture lower = font.Picture(2, 130);
     ASSERT_TRUE(upper.Error.isEmpty() && lower.Error.isEmpty());
     EXPECT_EQ(upper.Image.size(), QSize(130, 130));
-    // 13 units (Above 10 + Below 3) fill 80% of the cell: 8 per unit.
-    EXPECT_EQ(inkHeight(upper.Image), 65);
-    EXPECT_EQ(inkHeight(lower.Image), 33);
+    // The band the glyphs' ink lies in, 0 to 8 units, fills 80% of the
+    // cell: 13 pixels per unit (the header's Above and Below take no part).
+    EXPECT_EQ(inkHeight(upper.Image), 105);
+    EXPECT_EQ(inkHeight(lower.Image), 53);
+}
+
+// A big font's record gives a "below" of 64 under glyphs 8 units tall:
+// the cells fill from the glyphs' ink, as a text font's do.
+TEST_F(GlyphMapTest, ABigFontsGlyphsFillTheirCells) {
+    testsupport::TArcFontProfile profile = testsupport::ArcBigFont224K();
+    profile.Shapes = 12;
+    const std::string path = ToStd(FontsDir()) + "arcbig.shx";
+    testsupport::MakeArcFont(profile)->SaveToShxFile(path);
+    viewer::TGlyphFont font;
+    font.Load(QString::fromStdString(path));
+    int tallest = 0;
+    for (int i = 0; i < font.Count(); ++i) {
+        const viewer::TGlyphPicture picture = font.Picture(i, 130);
+        ASSERT_TRUE(picture.Error.isEmpty()) << ToStd(picture.Error);
+        int top = 130, bottom = -1;
+        for (int y = 0; y < 130; ++y)
+            for (int x = 0; x < 130; ++x)
+                if ((picture.Image.pixel(x, y) & 0xFFFFFF) == 0) top = std::min(top, y), bottom = std::max(bottom, y);
+        tallest = std::max(tallest, bottom - top + 1);
+    }
+    EXPECT_GE(tallest, 65);
+    EXPECT_LE(tallest, 130);
 }
 
 TEST_F(GlyphMapTest, AGlyphThatFailsToDrawShowsItsMessage) {
@@ -732,6 +758,29 @@ TEST_F(GlyphMapTest, ABigFontShowsItsTwoByteNumbersAndCodePageRows) {
     viewer::TGlyphFont drawn;
     drawn.Load(FontsDir() + "big.shx");
     for (int i = 0; i < drawn.Count(); ++i) EXPECT_TRUE(drawn.Picture(i, 64).Error.isEmpty()) << i;
+}
+
+// An extended font has codes its code page lacks (0x817F in Shift-JIS)
+// and may give a number twice: the row counts them once and never more
+// than its total.
+TEST_F(GlyphMapTest, ABigFontsCoverageNeverCountsAboveTheTotal) {
+    testsupport::TBigFontSpec spec = testsupport::WorkedBigFont();
+    spec.Shapes.push_back({0x817F, "", {0x10, 0}});
+    spec.Shapes.push_back({0x8141, "", {0x10, 0}});
+    spec.Slots = 11;
+    viewer::TGlyphFont font;
+    font.Load(WriteFont("extra.shx", testsupport::BuildBigFont(spec)));
+    int valid = 0;
+    for (int trail = 0; trail < 256; ++trail) valid += shxfont::CodeToChar(static_cast<uint16_t>(0x8100 | trail), "CP932") != 0;
+    bool seen = false;
+    for (const viewer::TCoverageGroup& group : font.Coverage()) {
+        EXPECT_LE(group.Present, group.Total) << ToStd(group.Name);
+        if (group.Name != QStringLiteral("0x81xx")) continue;
+        seen = true;
+        EXPECT_EQ(group.Present, 3);
+        EXPECT_EQ(group.Total, valid + 1);
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(GlyphMapTest, TheGridsContextMenuHoldsTheGlyphsCommands) {
