@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "Font.h"
@@ -26,6 +28,35 @@ void BM_SheetPdf(benchmark::State& AState, const char* AFontName) {
 }
 BENCHMARK_CAPTURE(BM_SheetPdf, kst32b, "kst32b.shx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SheetPdf, iso3098, "iso3098.shx")->Unit(benchmark::kMillisecond);
+
+// The amplifying font of 121 KB: shape 1 is 20000 full circles over each
+// other, shape 2 calls it 30000 times, 100 tiny shapes call shape 2. Each
+// format pays the same whole-font allowance; the raster one also strokes
+// what the allowance let through into one cell.
+void BM_SheetOfACostlyFont(benchmark::State& AState, const char* AExtension) {
+    shxfont::TShxFont font;
+    const auto add = [&](uint16_t ANumber, const std::vector<uint8_t>& ACode) {
+        auto shape = std::make_unique<shxfont::TShxShape>(&font, ANumber, static_cast<uint16_t>(ACode.size() + 1));
+        shape->SetGlyphBytes(ACode.data(), ACode.size());
+        font.Add(std::move(shape));
+    };
+    std::vector<uint8_t> circles, calls;
+    for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
+    circles.push_back(0);
+    for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
+    calls.push_back(0);
+    add(1, circles);
+    add(2, calls);
+    for (int i = 0; i < 100; ++i) add(static_cast<uint16_t>(3 + i), {7, 2, 0});
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::string("vellumark-bench-costly.") + AExtension)).string();
+    int failed = 0;
+    for (auto _ : AState) failed = output::WriteSheet(font, path, {});
+    AState.counters["failed"] = failed;
+    std::filesystem::remove(path);
+}
+BENCHMARK_CAPTURE(BM_SheetOfACostlyFont, pdf, "pdf")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SheetOfACostlyFont, png, "png")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

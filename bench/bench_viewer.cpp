@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "Font.h"
 #include "frmGlyphMap.h"
@@ -128,6 +129,12 @@ BENCHMARK(BM_RenderGlyph)->Unit(benchmark::kMicrosecond);
 
 QString CorpusFont() { return QString::fromUtf8(VELLUMARK_CORPUS_DIR) + "/" + kFontName; }
 
+void AddShape(shxfont::TShxFont& AFont, uint16_t ANumber, const std::vector<uint8_t>& ACode) {
+    auto shape = std::make_unique<shxfont::TShxShape>(&AFont, ANumber, 0);
+    shape->SetGlyphBytes(ACode.data(), ACode.size());
+    AFont.Add(std::move(shape));
+}
+
 // A Unicode font of 65534 shapes, U+0001 to U+FFFE, each a short stroke
 // with a bend, written once for the run.
 QString FullFont() {
@@ -138,12 +145,31 @@ QString FullFont() {
         font.SetFontKind(shxfont::fkUniFont);
         font.SetFontName(u"full");
         font.SetHeader(true, 10, 2, 0, 1, 0);
-        const uint8_t code[] = {1, 0x84, 0x40, 0x4C, 0};
-        for (int number = 1; number <= 0xFFFE; ++number) {
-            auto shape = std::make_unique<shxfont::TShxShape>(&font, static_cast<uint16_t>(number), 0);
-            shape->SetGlyphBytes(code, sizeof code);
-            font.Add(std::move(shape));
-        }
+        for (int number = 1; number <= 0xFFFE; ++number) AddShape(font, static_cast<uint16_t>(number), {1, 0x84, 0x40, 0x4C, 0});
+        font.SaveToShxFile(QFile::encodeName(file).toStdString());
+        return file;
+    }();
+    return path;
+}
+
+// The amplifying font of the bounded-work benchmarks, 121 KB: shape 1 is
+// 20000 full circles, shape 2 calls it 30000 times, and 100 tiny shapes
+// each call shape 2, so that every shape costs what a drawing may do.
+QString CostlyFont() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.path() + "/costly.shx";
+        shxfont::TShxFont font;
+        font.SetFontKind(shxfont::fkShpFont);
+        std::vector<uint8_t> circles;
+        for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
+        circles.push_back(0);
+        AddShape(font, 1, circles);
+        std::vector<uint8_t> calls;
+        for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
+        calls.push_back(0);
+        AddShape(font, 2, calls);
+        for (int i = 0; i < 100; ++i) AddShape(font, static_cast<uint16_t>(3 + i), {7, 2, 0});
         font.SaveToShxFile(QFile::encodeName(file).toStdString());
         return file;
     }();
@@ -151,10 +177,13 @@ QString FullFont() {
 }
 
 // The glyph map opened on a font: the window made, the font read, the
-// window shown and its first screen of cells drawn. Argument 0 is the
-// large corpus font, 1 a font of 65534 shapes.
+// window shown and its first screen of cells drawn by the worker and
+// painted. Argument 0 is the large corpus font, 1 a font of 65534 shapes;
+// 2 is the amplifying font, timed to the first screen the window paints
+// (placeholders while the worker draws), which is when it answers a click.
 void BM_GlyphMapFirstScreen(benchmark::State& AState) {
-    const QString font = AState.range(0) == 0 ? CorpusFont() : FullFont();
+    const QString font = AState.range(0) == 0 ? CorpusFont() : AState.range(0) == 1 ? FullFont() : CostlyFont();
+    const bool costly = AState.range(0) == 2;
     if (!QFile::exists(font)) return AState.SkipWithError("corpus font kst32b.shx absent");
     const auto dialogs = std::make_shared<TSilentDialogs>();
     int cells = 0;
@@ -166,6 +195,7 @@ void BM_GlyphMapFirstScreen(benchmark::State& AState) {
         map->show();
         map->findChild<QTableView*>("grdGlyphs")->viewport()->repaint();
         QCoreApplication::processEvents();
+        if (!costly && !map->WaitForCells(60000)) AState.SkipWithError("the cells were not drawn");
         cells = map->CachedGlyphs();
         AState.PauseTiming();
         map.reset();
@@ -174,24 +204,25 @@ void BM_GlyphMapFirstScreen(benchmark::State& AState) {
     AState.counters["cells_drawn"] = cells;
     if (!read) AState.SkipWithError("the font did not load");
 }
-BENCHMARK(BM_GlyphMapFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphMapFirstScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// One page down in the map of the large font and the new screen painted,
-// round to the top at the end; every screen is one not drawn before until
-// the cache has been filled.
+// One page down in the map of the large font and the new screen drawn by
+// the worker and painted, round to the top at the end; every screen is
+// one not drawn before until the cache has been filled.
 void BM_GlyphMapScrollOneScreen(benchmark::State& AState) {
     if (!QFile::exists(CorpusFont())) return AState.SkipWithError("corpus font kst32b.shx absent");
     viewer::TfrmGlyphMap map(std::make_shared<TSilentDialogs>());
     map.resize(1060, 720);
     map.ShowFont(CorpusFont());
     map.show();
-    QCoreApplication::processEvents();
+    map.WaitForCells(60000);
     auto* grid = map.findChild<QTableView*>("grdGlyphs");
     QScrollBar* bar = grid->verticalScrollBar();
     for (auto _ : AState) {
         const int next = bar->value() + bar->pageStep();
         bar->setValue(next > bar->maximum() ? 0 : next);
         grid->viewport()->repaint();
+        map.WaitForCells(60000);
     }
     AState.counters["screens_in_font"] = static_cast<double>(bar->maximum()) / bar->pageStep() + 1;
 }

@@ -12,6 +12,7 @@
 #include "RasterCanvas.h"
 #include "ShpReader.h"
 #include "ShxWriter.h"
+#include "TextStyle.h"
 
 namespace fuzz {
 
@@ -61,9 +62,8 @@ void RequireSaneFont(const shxfont::TShxFont& AFont) {
     RequireFinite(AFont.Scale(), "the scale is not finite");
 }
 
-// A text of every shape: one pass over the whole font.
+// A text of every shape, inside the caller's pass over the whole font.
 void DrawText(shxfont::TShxFont& AFont, shxfont::TCanvas* ACanvas, const std::u16string& AText) {
-    const shxfont::TShxFont::TWholeFontWork pass(AFont);
     try {
         AFont.DrawText(ACanvas, AText, 3, -2, {48, 40, 48, -40, 10, 30});
     } catch (const shxfont::EShxError&) {
@@ -119,9 +119,13 @@ TWalkResult Walk(shxfont::TShxShape& AShape, shxfont::TCanvas* ACanvas, double A
     return result;
 }
 
+bool SpentThePass(const std::string& AError) { return AError.starts_with("Font Too Complex"); }
+
 void RequireSameWalk(shxfont::TShxShape& AShape, shxfont::TRasterBitmap& ABitmap, double AScale) {
     const TWalkResult measured = Walk(AShape, nullptr, AScale);
     const TWalkResult drawn = Walk(AShape, &ABitmap, AScale);
+    // The pass's allowance may run out between the two.
+    if (SpentThePass(measured.Error) || SpentThePass(drawn.Error)) return;
     Require(measured.Error == drawn.Error, "measuring and drawing fail differently");
     if (!measured.Error.empty()) return;
     Require(measured.X == drawn.X && measured.Y == drawn.Y, "measuring and drawing end apart");
@@ -159,14 +163,18 @@ void FuzzDraw(const uint8_t* AData, size_t ASize) {
     font.SetArcSmoothness(settings.Smoothness);
     font.SetTextHeight(settings.TextHeight);
     shxfont::TRasterBitmap bitmap(48, 40);
-    // Every shape, measured and drawn as one text each: each text is a pass
-    // over the whole font, whose work is bounded by the font's size.
+    // Every shape, measured and drawn as one text each, then the first
+    // shapes alone, each its own drawing, both ways: all of it one pass
+    // over the whole font, as a command that draws every shape makes, so
+    // that the input's work is bounded by its size (a drawing's own limit
+    // per text and shape would let a small font of costly calls take
+    // minutes).
     std::u16string text;
     for (int i = 0; i < font.Count(); ++i) text += static_cast<char16_t>(font.GetShape(i)->Number());
+    const shxfont::TShxFont::TWholeFontWork pass(font);
     DrawText(font, nullptr, text);
     DrawText(font, &bitmap, text);
-    // The first shapes alone, each its own drawing, both ways, and their
-    // definitions at the input's line budget.
+    // The definitions at the input's line budget too.
     const int single = settings.Smoothness > 1000 ? 2 : 8;
     for (int i = 0; i < font.Count() && i < single; ++i) {
         shxfont::TShxShape& shape = *font.GetShape(i);
@@ -264,6 +272,43 @@ void FuzzShpReader(const uint8_t* AData, size_t ASize) {
     }
 }
 
+namespace {
+
+// A small big font: codes 8140h and 41h (which calls the primary's 'B')
+// and a '?'.
+shxfont::TShxFont& BigTextFont() {
+    static shxfont::TShxFont* big = [] {
+        auto* font = new shxfont::TShxFont;
+        const uint8_t record[] = {10, 2, 0, 0};
+        font->SetBigFontHeader({{0x81, 0x9F}, {0xE0, 0xFC}}, 7, record, sizeof record);
+        const std::vector<uint8_t> glyph = {1, 0x44, 2, 0x80, 0}, calling = {7, 'B', 0x10, 0};
+        for (uint16_t number : {0x8140, 0x41, 0x3F}) {
+            const std::vector<uint8_t>& code = number == 0x41 ? calling : glyph;
+            auto shape = std::make_unique<shxfont::TShxShape>(font, number, static_cast<uint16_t>(code.size() + 1));
+            shape->SetGlyphBytes(code.data(), code.size());
+            font->Add(std::move(shape));
+        }
+        return font;
+    }();
+    return *big;
+}
+
+// The primary font beside it: a 'B' alone.
+shxfont::TShxFont& BigTextPrimary() {
+    static shxfont::TShxFont* primary = [] {
+        auto* font = new shxfont::TShxFont;
+        font->SetFontKind(shxfont::fkShpFont);
+        const uint8_t glyph[] = {1, 0x24, 2, 0x30, 0};
+        auto shape = std::make_unique<shxfont::TShxShape>(font, uint16_t('B'), static_cast<uint16_t>(sizeof glyph + 1));
+        shape->SetGlyphBytes(glyph, sizeof glyph);
+        font->Add(std::move(shape));
+        return font;
+    }();
+    return *primary;
+}
+
+}  // namespace
+
 void FuzzBigText(const uint8_t* AData, size_t ASize) {
     static const char* const kCodePages[] = {"", "CP932", "CP936", "CP949", "CP950", "JOHAB"};
     static const std::vector<shxfont::TEscapeRange> kRanges[] = {
@@ -279,35 +324,40 @@ void FuzzBigText(const uint8_t* AData, size_t ASize) {
         Require(code.Bytes != 0 || code.Code == 0, "a code for a character outside the code page");
         Require(code.Char <= 0x10FFFF, "a character beyond Unicode");
     }
-    // The big font has codes 8140h and 41h (which calls the primary's 'B')
-    // and a '?'; the primary has 'B'.
-    static shxfont::TShxFont* big = [&] {
-        auto* font = new shxfont::TShxFont;
-        const uint8_t record[] = {10, 2, 0, 0};
-        font->SetBigFontHeader({{0x81, 0x9F}, {0xE0, 0xFC}}, 7, record, sizeof record);
-        const std::vector<uint8_t> glyph = {1, 0x44, 2, 0x80, 0}, calling = {7, 'B', 0x10, 0};
-        for (uint16_t number : {0x8140, 0x41, 0x3F}) {
-            const std::vector<uint8_t>& code = number == 0x41 ? calling : glyph;
-            auto shape = std::make_unique<shxfont::TShxShape>(font, number, static_cast<uint16_t>(code.size() + 1));
-            shape->SetGlyphBytes(code.data(), code.size());
-            font->Add(std::move(shape));
-        }
-        return font;
-    }();
-    static shxfont::TShxFont* primary = [&] {
-        auto* font = new shxfont::TShxFont;
-        font->SetFontKind(shxfont::fkShpFont);
-        const uint8_t glyph[] = {1, 0x24, 2, 0x30, 0};
-        auto shape = std::make_unique<shxfont::TShxShape>(font, uint16_t('B'), static_cast<uint16_t>(sizeof glyph + 1));
-        shape->SetGlyphBytes(glyph, sizeof glyph);
-        font->Add(std::move(shape));
-        return font;
-    }();
+    shxfont::TShxFont* big = &BigTextFont();
+    shxfont::TShxFont* primary = &BigTextPrimary();
     try {
         big->DrawBigFontText(nullptr, primary, text, 0, 0, {}, codePage);
         double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
         big->GetBounds(xmin, xmax, ymin, ymax);
         for (double value : {xmin, xmax, ymin, ymax}) RequireFinite(value, "a bound of the text");
+    } catch (const shxfont::EShxError&) {
+    }
+}
+
+void FuzzStyledText(const uint8_t* AData, size_t ASize) {
+    if (ASize < 4) return;
+    shxfont::TTextStyle style;
+    style.Font = &BigTextPrimary();
+    if (AData[0] & 1) style.BigFont = &BigTextFont();
+    style.BigFontCodePage = "CP932";
+    style.Backwards = AData[0] & 2;
+    style.UpsideDown = AData[0] & 4;
+    style.Vertical = AData[0] & 8;
+    style.Height = 1 + AData[1];
+    style.WidthFactor = (1 + AData[2]) / 16.0;
+    style.ObliqueDegrees = static_cast<int8_t>(AData[3]) % 86;
+    shxfont::TTextPlacement placement;
+    placement.Align = static_cast<shxfont::TTextAlign>((AData[0] >> 4) % 6);
+    placement.ToX = 5 + (AData[0] >> 7);
+    std::u16string text;
+    for (size_t i = 4; i + 1 < ASize; i += 2) text += static_cast<char16_t>(AData[i] | AData[i + 1] << 8);
+    try {
+        const shxfont::TTextMetrics metrics = shxfont::MeasureStyledText(style, text, placement);
+        for (double value : {metrics.Ink.Xmin, metrics.Ink.Xmax, metrics.Ink.Ymin, metrics.Ink.Ymax})
+            if (metrics.HasInk) RequireFinite(value, "a bound of the styled text");
+        for (double value : {metrics.EndX, metrics.EndY, metrics.AdvanceX, metrics.AdvanceY})
+            RequireFinite(value, "the styled text's end");
     } catch (const shxfont::EShxError&) {
     }
 }
@@ -323,6 +373,7 @@ bool RunTarget(const std::string& AName, const uint8_t* AData, size_t ASize) {
         {"definition", FuzzDefinition},
         {"shpreader", FuzzShpReader},
         {"bigtext", FuzzBigText},
+        {"styledtext", FuzzStyledText},
     };
     for (const TTarget& target : kTargets)
         if (AName == target.Name) {

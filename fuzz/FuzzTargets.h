@@ -24,6 +24,10 @@ void FuzzShpReader(const uint8_t* AData, size_t ASize);
 // A code page byte, a lead-range byte, then UTF-16 text: the text as big-
 // font codes, drawn with a small big font and a primary font.
 void FuzzBigText(const uint8_t* AData, size_t ASize);
+// A style byte (big font, mirrors, vertical, alignment), height, width
+// factor and slant bytes, then UTF-16 text: the text measured by a text
+// style with the same fonts, its special codes read.
+void FuzzStyledText(const uint8_t* AData, size_t ASize);
 
 // Runs the named target ("reader", ...) on one input; false for a name
 // that is not a target.

@@ -22,10 +22,15 @@ for f in usr/bin/vellumark usr/bin/vellumark-cli \
          usr/share/bash-completion/completions/vellumark-cli usr/share/doc/vellumark/copyright \
          usr/share/vellumark/samples/hershey-simplex.shx usr/share/vellumark/samples/hershey-simplex.shp \
          usr/share/vellumark/samples/hershey-unicode.shx usr/share/vellumark/samples/hershey-symbols.shx \
-         usr/share/vellumark/samples/hershey-bigfont.shx usr/share/vellumark/samples/hershey-extfont.shx; do
+         usr/share/vellumark/samples/bigfont/hershey-bigfont.shx usr/share/vellumark/samples/bigfont/hershey-extfont.shx; do
     grep -q " \./$f\$" "$build/package/contents.txt" || { echo "missing from the package: /$f" >&2; missing=1; }
 done
 [[ $missing == 0 ]]
+# The samples folder the window opens holds no big font, which it refuses.
+if grep -E ' \./usr/share/vellumark/samples/[^/]*(bigfont|extfont)[^/]*\.shx$' "$build/package/contents.txt"; then
+    echo "a big font in the samples folder the window opens" >&2
+    exit 1
+fi
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "the computed dependencies lack Qt" >&2; exit 1; }
 
 echo "== lintian"

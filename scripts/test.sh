@@ -16,6 +16,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMARK_TESTS=ON -DV
 cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
+echo "== Bindings: the npm package and the Python wheel, built into dist/ and tested"
+bash scripts/bindings.sh test
+
 echo "== Debian package"
 bash scripts/package.sh build
 

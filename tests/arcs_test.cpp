@@ -2,10 +2,15 @@
 // and how they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "ArcExtremes.h"
+#include "ArcFonts.h"
 #include "Arcs.h"
 #include "FloatChecks.h"
 #include "Font.h"
@@ -15,6 +20,7 @@
 using namespace shxfont;
 using testsupport::AddShape;
 using testsupport::BoundsOf;
+using testsupport::CodeText;
 using testsupport::TRecordingCanvas;
 
 namespace {
@@ -269,3 +275,96 @@ TEST_F(Arcs, ZeroLengthArcsDrawNothingAndKeepThePen) {
 }
 
 }  // namespace
+
+// ---- measuring an arc from the vertices that can hold its box ----
+
+namespace {
+
+// A surface that takes every call and keeps nothing: a drawing on it
+// plots every vertex of every arc.
+class TNullCanvas : public TCanvas {
+public:
+    void MoveTo(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void SetPixel(int32_t, int32_t, TColor) override {}
+    void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+// The end point and box of a drawing, as bits.
+std::array<uint64_t, 6> PlaceOf(TShxFont& AFont, TShxShape& AShape, TCanvas* ACanvas, double AX, double AY,
+                                double AScale) {
+    AFont.DrawText(nullptr, u"", 0, 0, {});  // empties the font's bounds
+    double x = AX, y = AY, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    AShape.DrawToCanvas(ACanvas, x, y, AScale);
+    AShape.GetBounds(xmin, xmax, ymin, ymax);
+    return {std::bit_cast<uint64_t>(x),    std::bit_cast<uint64_t>(y),    std::bit_cast<uint64_t>(xmin),
+            std::bit_cast<uint64_t>(xmax), std::bit_cast<uint64_t>(ymin), std::bit_cast<uint64_t>(ymax)};
+}
+
+}  // namespace
+
+TEST(ArcExtremes, FewVerticesAtTheEndsAndAroundEveryQuarterTurn) {
+    int vertices[kMaxArcExtremes];
+    // A full turn from 0 in 20000 segments: both ends and six vertices
+    // about each of the quarter turns at 5000, 10000 and 15000.
+    const int n = ArcExtremeVertices(0, static_cast<double>(fp::kTwoPi), 20000, vertices);
+    EXPECT_EQ(std::vector<int>(vertices, vertices + n),
+              (std::vector<int>{1, 2, 3, 4998, 4999, 5000, 5001, 5002, 5003, 9998, 9999, 10000, 10001, 10002, 10003,
+                                14998, 14999, 15000, 15001, 15002, 15003, 19999, 20000}));
+    // Short arcs are plotted whole.
+    EXPECT_EQ(ArcExtremeVertices(0, 1, 20, vertices), 0);
+    // A sweep backwards passes its quarter turns the other way round.
+    const int back = ArcExtremeVertices(1, -2, 1000, vertices);
+    ASSERT_GT(back, 0);
+    EXPECT_EQ(vertices[back - 1], 1000);
+    EXPECT_TRUE(std::is_sorted(vertices, vertices + back));
+}
+
+// Measuring skips the vertices that cannot hold the box; the end point and
+// the box are the very doubles that plotting every vertex gives, for arcs
+// of every kind, at every smoothness, scale and start.
+TEST(ArcExtremes, MeasuringGivesTheEndAndBoxOfPlottingEveryVertexBitForBit) {
+    TShxFont font;
+    font.SetFontKind(fkShpFont);
+    std::vector<std::vector<uint8_t>> codes = {
+        {10, 255, 0x00, 0},                    // full circles
+        {10, 1, 0x20, 10, 7, 0xF0, 10, 3, 0x87, 0},  // from several octants, clockwise
+        {11, 0, 200, 0, 40, 0x17, 11, 255, 1, 1, 0, 0xA3, 11, 100, 10, 0, 9, 0x30, 0},
+        {12, 20, 0, 127, 12, 0xEC, 5, 0x80, 13, 5, 5, 60, 0xF6, 0, 0xC4, 3, 8, 1, 0, 0, 0},
+        {3, 7, 10, 13, 0x12, 4, 9, 11, 3, 250, 0, 77, 0x45, 0},  // scaled in between
+        {8, 0, 0xF6, 10, 10, 0x40, 0},          // ends exactly on its start's Y
+    };
+    unsigned seed = 7;
+    for (int i = 0; i < 6; ++i) codes.push_back(testsupport::ArcGlyphCode(seed, 200, 21, false, 60));
+    for (size_t i = 0; i < codes.size(); ++i) AddShape(font, static_cast<uint16_t>(100 + i), codes[i]);
+    TNullCanvas canvas;
+    const double starts[][2] = {{0, 0}, {-3.25, 1e6}, {-0.0, -0.0}, {1e-300, -7}};
+    for (int smoothness : {8, 36, 4999, 20000}) {
+        font.SetArcSmoothness(smoothness);
+        for (double scale : {1.0, 18.897637795275589, 1e-3})
+            for (const auto& start : starts)
+                for (int i = 0; i < font.Count(); ++i) {
+                    TShxShape& shape = *font.GetShape(i);
+                    const auto measured = PlaceOf(font, shape, nullptr, start[0], start[1], scale);
+                    ASSERT_EQ(measured, PlaceOf(font, shape, &canvas, start[0], start[1], scale))
+                        << CodeText(codes[static_cast<size_t>(i)]) << " at " << smoothness << ", scale " << scale
+                        << ", from " << start[0] << " " << start[1];
+                }
+    }
+}
+
+// A big font's primitives draw their arcs stretched from the arc's start.
+TEST(ArcExtremes, StretchedArcsOfPrimitivesMeasureAsTheyDraw) {
+    TShxFont font;
+    const uint8_t record[] = {15, 0, 2, 14, 0};
+    font.SetBigFontHeader({{0x81, 0x9F}}, 7, record, 5);
+    AddShape(font, 0xFD02, {2, 8, 7, 0, 1, 10, 7, 0x04, 11, 9, 200, 0, 5, 0x63, 13, 7, 7, 90, 0xF9, 2, 0xB0, 0, 0, 0});
+    AddShape(font, 0x8140, {7, 0, 0xFD, 0x02, 0, 0, 7, 15, 7, 0, 0xFD, 0x02, 3, 2, 14, 3, 7, 0, 0xFD, 0x02, 0, 0, 0, 0, 0});
+    TNullCanvas canvas;
+    TShxShape& glyph = *font.GetShape(1);
+    for (int smoothness : {8, 500, 20000}) {
+        font.SetArcSmoothness(smoothness);
+        EXPECT_EQ(PlaceOf(font, glyph, nullptr, 0, 0, 1), PlaceOf(font, glyph, &canvas, 0, 0, 1)) << smoothness;
+        EXPECT_EQ(PlaceOf(font, glyph, nullptr, 2.5, -0.0, 0.3), PlaceOf(font, glyph, &canvas, 2.5, -0.0, 0.3));
+    }
+}

@@ -1,5 +1,6 @@
 // Whole-file writes: complete replacement or nothing.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "AtomicFile.h"
 #include "EarlyReader.h"
@@ -346,4 +348,35 @@ TEST(AtomicFile, AWriteCutShortByTheProgramsEndLeavesNothingBehind) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "child status " << status;
     EXPECT_EQ(testsupport::ReadFileBytes(path), "OLD CONTENTS");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.shp"});
+}
+
+// Bytes made while they are written: the pieces in order, a file replaced
+// whole; in place (a file with several links), a shorter text leaves
+// nothing of the longer one; a maker that fails halfway leaves the old
+// file and no temporary one.
+TEST(AtomicFile, BytesWrittenInPiecesReplaceTheFileWholeOrNotAtAll) {
+    const std::string folder = Folder("pieces");
+    const std::string path = folder + "/out.dxf";
+    WriteFileAtomically(path, "OLD CONTENTS, LONGER THAN THE NEW");
+    const auto pieces = [](const TByteSink& ASink) {
+        ASink("0\r\n");
+        ASink("");
+        ASink(std::string(100000, 'x'));
+        ASink("EOF\r\n");
+    };
+    const std::string expected = "0\r\n" + std::string(100000, 'x') + "EOF\r\n";
+    WriteFileAtomically(path, pieces);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), expected);
+    ASSERT_EQ(link(path.c_str(), (folder + "/other.dxf").c_str()), 0);
+    WriteFileAtomically(path, [](const TByteSink& ASink) { ASink("NEW"); });
+    EXPECT_EQ(testsupport::ReadFileBytes(folder + "/other.dxf"), "NEW");
+    std::filesystem::remove(folder + "/other.dxf");
+    EXPECT_THROW(WriteFileAtomically(path,
+                                     [](const TByteSink& ASink) {
+                                         ASink("HALF");
+                                         throw std::runtime_error("out of memory");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "NEW");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.dxf"});
 }

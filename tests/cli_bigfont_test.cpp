@@ -69,3 +69,49 @@ TEST(CliBigFont, MeasureDefExportCompileAndCheck) {
               std::string::npos)
         << check.Out;
 }
+
+// A damaged index can give a warning for every slot: the first few of each
+// kind are printed, then how many more of that kind there were.
+TEST(CliBigFont, ADamagedIndexTellsTheFirstFewWarningsOfEachKindAndHowManyMore) {
+    TBigFontSpec spec;
+    spec.Ranges = {{0x81, 0x9F}};
+    spec.Shapes = {HeaderShape("damaged", {8, 0, 0, 0})};
+    // 40 records beyond the file, then 12 numbers that come twice.
+    for (uint16_t i = 0; i < 40; ++i) {
+        spec.Shapes.push_back(Shape(static_cast<uint16_t>(0x8140 + i), "", {0x14, 0}));
+        spec.Offsets.emplace_back(spec.Shapes.size() - 1, 100000u + i);
+    }
+    for (uint16_t i = 0; i < 12; ++i)
+        for (int twice = 0; twice < 2; ++twice) spec.Shapes.push_back(Shape(static_cast<uint16_t>(0x8240 + i), "", {0x14, 0}));
+    const TCliResult result = RunCli({"info", WriteTempFile("damaged.shx", BuildBigFont(spec))});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    const auto lines = [&](const std::string& APart) {
+        size_t count = 0;
+        for (size_t at = result.Err.find(APart); at != std::string::npos; at = result.Err.find(APart, at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(lines("damaged.shx: warning: "), 12u) << result.Err;
+    EXPECT_EQ(lines("ends beyond the file's"), 6u) << result.Err;
+    EXPECT_EQ(lines("again: the first, in slot"), 6u) << result.Err;
+    EXPECT_NE(result.Err.find("damaged.shx: warning: and 35 more like \"index slot "), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("damaged.shx: warning: and 7 more like \"index slot "), std::string::npos) << result.Err;
+}
+
+// A Chinese big font's name is GBK text: info and the sheet read it so; the
+// export writes its bytes back unchanged.
+TEST(CliBigFont, ANameIsReadInTheFontsCodePage) {
+    TBigFontSpec spec = WorkedBigFont();
+    spec.Ranges = {{0x81, 0xFE}};
+    const std::string gbk = "\xB9\xA4\xB3\xCC\xBA\xBA\xD7\xD6\xD7\xD6\xB7\xFB\xBC\xAF 1998.1";
+    spec.Shapes[0].Name = gbk;
+    const std::string path = WriteTempFile("gbcbig.shx", BuildBigFont(spec));
+    const TCliResult info = RunCli({"info", path});
+    EXPECT_EQ(info.Out.rfind("FontName: 工程汉字字符集 1998.1\n", 0), 0u) << info.Out;
+    const std::string shp = TempDir() + "/gbcbig.shp";
+    ASSERT_EQ(RunCli({"export", path, shp}).Status, 0);
+    EXPECT_NE(ReadFileBytes(shp).find("*0,4," + gbk + "\r\n"), std::string::npos);
+    // A shapes font keeps its 8-bit name.
+    const std::string shapes = WriteTempFile("latin.shx", BuildShx(TLayout::Shapes11, {HeaderShape("\xB9\xA4", {8, 2, 0, 0}),
+                                                                                       Shape(65, "", {0x14, 0})}));
+    EXPECT_EQ(RunCli({"info", shapes}).Out.rfind("FontName: ¹¤\n", 0), 0u);
+}

@@ -28,11 +28,25 @@ TEST(CliCheck, SweepsAFolderAndCountsTheProgramsOwnMessages) {
         << result.Out;
 }
 
-TEST(CliCheck, AFileThatDoesNotLoadIsAResultAndAMissingPathAFailure) {
+TEST(CliCheck, AFileThatDoesNotLoadAndAMissingPathAreFailures) {
     const std::string bad = WriteTempFile("bad.shx", std::string(40, 'x'));
     const TCliResult result = RunCli({"check", bad});
-    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Status, 1);
     EXPECT_NE(result.Out.find(bad + ": 0 shapes, 1 failures (Error Font Kind [3]! x1)"), std::string::npos) << result.Out;
+    EXPECT_EQ(result.Err, "check: 1 of 1 files could not be read as fonts\n");
+    // Too short to be a font, a font cut short, a Type 1 font of that name;
+    // beside a good font, the sweep still fails.
+    const std::string good = WriteTempFile("good1.shx", BuildShx(TLayout::Shapes10, {HeaderShape("G", {8, 2, 0, 0}), {65, "", {0x14, 0}}}));
+    const std::string shortFile = WriteTempFile("fake.shx", "AutoC");
+    const std::string cut =
+        WriteTempFile("cut.shx", BuildShx(TLayout::Shapes10, {HeaderShape("G", {8, 2, 0, 0}), {65, "", {0x14, 0}}}, {{}, 40}));
+    const std::string type1 = WriteTempFile("type1.shx", "%!PS-AdobeFont-1.0: Helvetica 001.000\n");
+    for (const std::string& file : {shortFile, cut, type1}) {
+        const TCliResult one = RunCli({"check", good, file});
+        EXPECT_EQ(one.Status, 1) << file << one.Out;
+        EXPECT_NE(one.Out.find(file + ": 0 shapes, 1 failures"), std::string::npos) << one.Out;
+    }
+    EXPECT_EQ(RunCli({"check", good}).Status, 0);
     const TCliResult missing = RunCli({"check", TempDir() + "/nowhere"});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("no such file or folder"), std::string::npos);

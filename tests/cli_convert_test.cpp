@@ -14,6 +14,7 @@
 #include "CliRunner.h"
 #include "ConvertExpect.h"
 #include "Errors.h"
+#include "Font.h"
 #include "GlyphSet.h"
 #include "RunTool.h"
 #include "ShxBuilder.h"
@@ -189,10 +190,11 @@ double SignedArea(const std::vector<std::pair<double, double>>& AContour) {
 }
 
 // 1000 / 13 rounded up: 77 font units per shape unit; the pen a tenth of
-// Above, 77 units across.
+// Above, 77 units across. Without room beside the glyphs (--bearing 0)
+// the contours lie where the strokes are drawn.
 TEST(CliConvert, OutlinesAreTheStrokesJoinedByARoundPen) {
     const std::string out = FreshPath("outline.ufo");
-    ASSERT_EQ(RunCli({"convert", GoodFont(), out}).Status, 0);
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--bearing", "0"}).Status, 0);
     const auto x = Contours(GlifOf(out, "uni0058.glif"));
     ASSERT_EQ(x.size(), 1u);  // the crossing strokes are one contour
     EXPECT_GT(SignedArea(x[0]), 0);
@@ -213,14 +215,40 @@ TEST(CliConvert, OutlinesAreTheStrokesJoinedByARoundPen) {
     EXPECT_NE(glif.find("<unicode hex=\"0058\"/>"), std::string::npos);
 }
 
-TEST(CliConvert, SingleLineContoursGoOutAlongTheStrokeAndBack) {
-    const std::string out = FreshPath("single.ufo");
-    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--single-line"}).Status, 0);
-    const auto a = Contours(GlifOf(out, "uni0041.glif"));
+// A single-line UFO keeps each stroke as an open contour, its first point
+// a move, as single-line font sources do; the OpenType font, whose
+// contours are closed, draws each stroke out and back.
+TEST(CliConvert, SingleLineContoursAreOpenInAUfoAndRetracedInOpenType) {
     using P = std::pair<double, double>;
+    const std::string out = FreshPath("single.ufo");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), out, "--single-line", "--bearing", "0"}).Status, 0);
+    const std::string glif = GlifOf(out, "uni0041.glif");
+    const auto a = Contours(glif);
     ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(a[0], (std::vector<P>{{0, 0}, {0, 77}, {77, 77}, {0, 77}}));
+    EXPECT_EQ(a[0], (std::vector<P>{{0, 0}, {0, 77}, {77, 77}}));
+    EXPECT_NE(glif.find("<point x=\"0\" y=\"0\" type=\"move\"/>"), std::string::npos);
     EXPECT_EQ(Contours(GlifOf(out, "uni0058.glif")).size(), 2u);
+    const TToolResult ufo = RunTool("/usr/bin/python3", {"-c",
+                                                         "import sys, ufoLib2\n"
+                                                         "g = ufoLib2.Font.open(sys.argv[1], validate=True)['uni0041']\n"
+                                                         "print([p.type for p in g[0]])\n",
+                                                         out});
+    EXPECT_EQ(ufo.Out, "['move', 'line', 'line']\n") << ufo.Err;
+
+    const std::string otf = FreshPath("single.otf");
+    ASSERT_EQ(RunCli({"convert", GoodFont(), otf, "--single-line", "--bearing", "0"}).Status, 0);
+    const TToolResult read = RunTool("/usr/bin/python3",
+                                     {"-c",
+                                      "import sys\n"
+                                      "from fontTools.ttLib import TTFont\n"
+                                      "from fontTools.pens.recordingPen import RecordingPen\n"
+                                      "font = TTFont(sys.argv[1])\n"
+                                      "pen = RecordingPen()\n"
+                                      "font.getGlyphSet()['uni0041'].draw(pen)\n"
+                                      "print(' '.join(op + ''.join(f' {x:g} {y:g}' for x, y in args) for op, args in pen.value))\n"
+                                      "print(font['name'].getName(2, 3, 1, 0x409), font['name'].getName(17, 3, 1, 0x409))\n",
+                                      otf});
+    EXPECT_EQ(read.Out, "moveTo 0 0 lineTo 0 77 lineTo 77 77 lineTo 0 77 closePath\nRegular Retraced\n") << read.Err;
 }
 
 // Shape numbers of a shapes font are Windows-1252 bytes; the five bytes
@@ -294,15 +322,22 @@ TEST(CliConvert, TheSheetIsAnSvgPicture) {
 
 namespace {
 
-// ezdxf's view of a DXF file: the audit's errors and fixes, then each
-// polyline's vertices as x, y, bulge.
+// ezdxf's view of a DXF file: the audit's errors and fixes (without the
+// ends of block polylines, which ezdxf reports for the R12 files it writes
+// itself), then each polyline's vertices as x, y, bulge, in the drawing
+// and in the blocks inserted in it.
 std::vector<std::vector<double>> DxfPolylines(const std::string& APath, std::string& AAudit) {
     const std::string script =
         "import sys, ezdxf\n"
         "doc = ezdxf.readfile(sys.argv[1])\n"
         "audit = doc.audit()\n"
-        "print(len(audit.errors), len(audit.fixes))\n"
-        "for e in doc.modelspace().query('POLYLINE'):\n"
+        "fixes = [f for f in audit.fixes if not f.message.startswith('Deleted SEQEND')]\n"
+        "print(len(audit.errors), len(fixes))\n"
+        "msp = doc.modelspace()\n"
+        "lines = list(msp.query('POLYLINE'))\n"
+        "for insert in msp.query('INSERT'):\n"
+        "    lines += [e for e in insert.virtual_entities() if e.dxftype() == 'POLYLINE']\n"
+        "for e in lines:\n"
         "    print(' '.join(f'{v.dxf.location.x!r} {v.dxf.location.y!r} {v.dxf.bulge!r}' for v in e.vertices))\n";
     const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
     std::istringstream lines(read.Out);
@@ -434,9 +469,9 @@ std::vector<std::pair<int, std::string>> DxfGroups(const std::string& APath) {
 }
 
 // A font and a big font that both have a shape 5 standing for no
-// character: both glyphs go into the drawing, each on a layer of its own,
-// and the layer table names every layer once.
-TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
+// character: both glyphs go into the drawing, each as a block of its own
+// inserted once, and every entity is on layer 0.
+TEST(CliConvertDxf, AFontAndItsBigFontShareNoBlock) {
     TBigFontSpec big;
     big.Ranges = {{0x81, 0x9F}};
     big.Shapes = {HeaderShape("Big", {10, 0, 0, 0}), Shape(5, "BIGMARK", {0x14, 0}), Shape(0x8140, "W", {0x44, 0})};
@@ -447,21 +482,26 @@ TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
     const std::string out = FreshPath("sharing.dxf");
     ASSERT_EQ(RunCli({"convert", font, out, "--bigfont", bigFont}).Status, 0);
     const auto groups = DxfGroups(out);
-    std::vector<std::string> tableLayers, pointLayers;
+    std::vector<std::string> blocks, inserted, labels;
+    std::set<std::string> layers, tableLayers;
     for (size_t i = 0; i + 1 < groups.size(); ++i) {
-        if (groups[i] != std::pair<int, std::string>{0, "LAYER"} && groups[i] != std::pair<int, std::string>{0, "POINT"})
-            continue;
+        if (groups[i].first != 0) continue;
         for (size_t j = i + 1; j < groups.size() && groups[j].first != 0; ++j) {
-            if (groups[i].second == "LAYER" && groups[j].first == 2) tableLayers.push_back(groups[j].second);
-            if (groups[i].second == "POINT" && groups[j].first == 8) pointLayers.push_back(groups[j].second);
+            if (groups[i].second == "BLOCK" && groups[j].first == 2) blocks.push_back(groups[j].second);
+            if (groups[i].second == "INSERT" && groups[j].first == 2) inserted.push_back(groups[j].second);
+            if (groups[i].second == "TEXT" && groups[j].first == 1) labels.push_back(groups[j].second);
+            if (groups[i].second == "LAYER" && groups[j].first == 2) tableLayers.insert(groups[j].second);
+            if (groups[i].second != "LAYER" && groups[j].first == 8) layers.insert(groups[j].second);
         }
     }
-    EXPECT_EQ(pointLayers.size(), 4u);  // 5 and 8140h of the big font, 5 and 65 of the font
-    EXPECT_EQ(std::set<std::string>(pointLayers.begin(), pointLayers.end()).size(), pointLayers.size());
-    EXPECT_EQ(std::set<std::string>(tableLayers.begin(), tableLayers.end()).size(), tableLayers.size());
-    EXPECT_EQ(tableLayers.size(), pointLayers.size() + 1);  // and layer 0
+    // 5 and 8140h of the big font, 5 and 65 of the font
+    EXPECT_EQ(blocks, (std::vector<std::string>{"SHAPE_5", "SHAPE_33088", "SHAPE_5_2", "SHAPE_65"}));
+    EXPECT_EQ(inserted, blocks);
+    EXPECT_EQ(labels, (std::vector<std::string>{"5", "33088", "5", "65"}));
+    EXPECT_EQ(layers, std::set<std::string>{"0"});
+    EXPECT_EQ(tableLayers, std::set<std::string>{"0"});
     std::string audit;
-    DxfPolylines(out, audit);
+    EXPECT_EQ(DxfPolylines(out, audit).size(), 4u);
     EXPECT_EQ(audit, "0 0");
 }
 
@@ -469,13 +509,14 @@ TEST(CliConvertDxf, AFontAndItsBigFontShareNoLayer) {
 
 namespace {
 
-// ezdxf's view of a DXF file: each layer's polylines, each as its vertices'
-// bulges.
-std::map<std::string, std::vector<std::vector<double>>> DxfBulgesByLayer(const std::string& APath) {
+// ezdxf's view of a DXF file: each inserted block's polylines, each as its
+// vertices' bulges.
+std::map<std::string, std::vector<std::vector<double>>> DxfBulgesByBlock(const std::string& APath) {
     const std::string script =
         "import sys, ezdxf\n"
-        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('POLYLINE'):\n"
-        "    print(e.dxf.layer, ' '.join(repr(v.dxf.bulge) for v in e.vertices))\n";
+        "for insert in ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT'):\n"
+        "    for e in insert.virtual_entities():\n"
+        "        print(insert.dxf.name, ' '.join(repr(v.dxf.bulge) for v in e.vertices))\n";
     const TToolResult read = RunTool("/usr/bin/python3", {"-c", script, APath});
     std::map<std::string, std::vector<std::vector<double>>> layers;
     std::istringstream lines(read.Out);
@@ -504,7 +545,7 @@ TEST(CliConvertDxf, AnArcStretchedIntoAnEllipseIsStraightSegments) {
     const std::string font = WriteTempFile("stretch.shx", BuildBigFont(big));
     const std::string out = FreshPath("stretch.dxf");
     ASSERT_EQ(RunCli({"convert", font, out}).Status, 0);
-    const auto layers = DxfBulgesByLayer(out);
+    const auto layers = DxfBulgesByBlock(out);
     const double bulge = std::tan(2 * M_PI / 8 / 4);
     for (const auto& [layer, round] : {std::pair<std::string, bool>{"SHAPE_64769", true}, {"SHAPE_33088", false},
                                        {"SHAPE_33089", true}}) {
@@ -546,4 +587,35 @@ TEST(ConvertGlyphs, OnEveryCoreTheGlyphsAndTheFirstFailureAreTheOneThreadOnes) {
     font.GetShape(font.GetShapeIndex(900))->SetGlyphBytes(cut, sizeof cut);
     font.GetShape(font.GetShapeIndex(300))->SetGlyphBytes(cut, sizeof cut);
     EXPECT_EQ(ErrorOf([&] { output::DrawGlyphs(font, 1.5, ""); }).rfind("Shape 300 () cannot be drawn: ", 0), 0u);
+}
+
+// The points a conversion may hold grow with the font: a font whose glyphs
+// plot more than 2^24 points at the finest smoothness, each within one
+// drawing's limit, is within the cap.
+TEST(CliConvert, ThePointCapGrowsWithWhatTheFontAsksFor) {
+    // Three shapes of 400 full circles of 20001 segments each at 20000:
+    // with their start points, 3 * (400 * 20001 + 1) points.
+    std::vector<uint8_t> circles;
+    for (int i = 0; i < 400; ++i) circles.insert(circles.end(), {10, 1, 0x00});
+    circles.push_back(0);
+    shxfont::TShxFont font;
+    font.SetFontKind(shxfont::fkShpFont);
+    for (uint16_t n = 65; n < 68; ++n) {
+        auto shape = std::make_unique<shxfont::TShxShape>(&font, n, static_cast<uint16_t>(circles.size() + 1));
+        shape->SetGlyphBytes(circles.data(), circles.size());
+        font.Add(std::move(shape));
+    }
+    font.SetArcSmoothness(20000);
+    const int64_t points = 3 * (400 * int64_t{20001} + 1);
+    EXPECT_GT(points, output::kMaxConvertedPoints);
+    EXPECT_GE(output::ConvertedPointsCap(font), points);
+    // Each shape draws within the pass: the points are as many as it plots.
+    const shxfont::TShxFont::TWholeFontWork pass(font);
+    for (int i = 0; i < font.Count(); ++i) {
+        double x = 0, y = 0;
+        EXPECT_NO_THROW(font.MeasureShape(i, x, y));
+    }
+    // At the coarsest smoothness the floor stands.
+    font.SetArcSmoothness(8);
+    EXPECT_EQ(output::ConvertedPointsCap(font), output::kMaxConvertedPoints);
 }

@@ -52,13 +52,14 @@ TEST(CliInfo, ShapeLibraryWithoutHeader) {
 TEST(CliInfo, FailuresPrintTheReadersMessageAndExitWithOne) {
     const TCliResult missing = RunCli({"info", TempDir() + "/missing.shx"});
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "Opening File Error [2]!\n");
+    EXPECT_EQ(missing.Err, "vellumark-cli: " + TempDir() + "/missing.shx: Opening File Error [2]!\n");
     EXPECT_EQ(missing.Out, "");
-    const TCliResult big = RunCli({"info", WriteTempFile("big.shx", BuildShx(TLayout::Bigfont, {}) + std::string(40, '\0'))});
+    const std::string damaged = WriteTempFile("big.shx", BuildShx(TLayout::Bigfont, {}) + std::string(40, '\0'));
+    const TCliResult big = RunCli({"info", damaged});
     // The command line reads big fonts: a damaged one fails with the
     // reader's word for what is wrong.
     EXPECT_EQ(big.Status, 1);
-    EXPECT_EQ(big.Err, "BigFont Without Shape 0!\n");
+    EXPECT_EQ(big.Err, "vellumark-cli: " + damaged + ": BigFont Without Shape 0!\n");
 }
 
 TEST(CliInfo, HelpVersionAndUsageErrors) {

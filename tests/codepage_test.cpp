@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "Font.h"
+#include "TestFont.h"
 
 using namespace shxfont;
 
@@ -197,4 +198,48 @@ TEST(CodePage, EscapesNameCharactersAndCodes) {
     EXPECT_EQ(TextToCodes(u"\\U+12", "", {}), (std::vector{One('\\'), One('U'), One('+'), One('1'), One('2')}));
     EXPECT_EQ(TextToCodes(u"\\M+5D6", "", {}).size(), 6U);
     EXPECT_EQ(TextToCodes(u"\\\\", "", {}), (std::vector{One('\\'), One('\\')}));
+}
+
+namespace {
+
+// A big font of the first ACount codes of a Chinese code page, in its
+// order: Big5 from A440 (trail bytes 40-7E, A1-FE), GB2312 from B0A1
+// (trail bytes A1-FE); lead bytes 81-FE, as both kinds of font give.
+void AddChineseCodes(TShxFont& AFont, bool ABig5, int ACount) {
+    AFont.SetBigFontHeader({{0x81, 0xFE}}, 7, nullptr, 0);
+    for (int i = 0; i < ACount; ++i) {
+        const int cells = ABig5 ? 157 : 94;
+        const int lead = (ABig5 ? 0xA4 : 0xB0) + i / cells, cell = i % cells;
+        const int trail = ABig5 ? (cell < 63 ? 0x40 + cell : 0xA1 + cell - 63) : 0xA1 + cell;
+        testsupport::AddShape(AFont, static_cast<uint16_t>(lead << 8 | trail), {0x14, 0});
+    }
+}
+
+}  // namespace
+
+// A font whose name is not in the table: its glyphs tell Big5 from GBK,
+// which its lead bytes cannot.
+TEST(CodePage, WhereTheNameDoesNotTellTheGlyphsDo) {
+    TShxFont big5;
+    AddChineseCodes(big5, true, 5401);  // Big5's common characters
+    big5.SetFontFileName("/fonts/font_chineset.shx");
+    EXPECT_EQ(CodePageOfRanges(big5.EscapeRanges()), "CP936");
+    EXPECT_EQ(CodePageOfGlyphs(big5), "CP950");
+    EXPECT_EQ(CodePageOfFont(big5), "CP950");
+    // Its common characters now land on glyphs.
+    for (const char32_t c : std::u32string(U"這個們來國說")) {
+        uint16_t code = 0;
+        ASSERT_TRUE(CharToCode(c, CodePageOfFont(big5), code));
+        EXPECT_GE(big5.GetShapeIndex(code), 0);
+    }
+    TShxFont gb;
+    AddChineseCodes(gb, false, 6763);  // GB2312's characters
+    gb.SetFontFileName("/fonts/renamed.shx");
+    EXPECT_EQ(CodePageOfFont(gb), "CP936");
+    // A name in the table still decides, and a font of a few codes says nothing.
+    big5.SetFontFileName("/fonts/gbcbig.shx");
+    EXPECT_EQ(CodePageOfFont(big5), "CP936");
+    TShxFont few;
+    AddChineseCodes(few, true, 20);
+    EXPECT_EQ(CodePageOfGlyphs(few), "");
 }

@@ -92,7 +92,7 @@ TEST(Compile, AFailureLeavesTheOutputAsItWas) {
     const std::string utf8 = testsupport::WriteTempFile("utf8.shp", "\xEF\xBB\xBF*65,2,\xD0\x96\n014,0\n");
     const auto unnamable = Compile({utf8, out});
     EXPECT_EQ(unnamable.ExitCode, 1);
-    EXPECT_EQ(unnamable.Err, "Line 1, column 7: Shape Name Outside the Code Page [65]!\n");
+    EXPECT_EQ(unnamable.Err, "vellumark-cli: " + utf8 + ": Line 1, column 7: Shape Name Outside the Code Page [65]!\n");
     EXPECT_EQ(testsupport::ReadFileBytes(out), "old bytes");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "Font.h"
 #include "Interpreter.h"
@@ -278,6 +279,28 @@ TEST_F(Interpreter, PositionStackCarriesOverBetweenDrawings) {
     EXPECT_EQ(endX, 4);
     EXPECT_EQ(endY, 4);
     EXPECT_EQ(PositionStack().Count(), 0);
+}
+
+TEST_F(Interpreter, AThreadWithItsOwnStackLeavesTheSharedOneAlone) {
+    TShxShape& pusher = AddShape(font, 1, {8, 3, 4, 5, 0});  // (3,4), push
+    TShxShape& popper = AddShape(font, 2, {6, 0x10, 0});     // pop, (1,0)
+    DrawMoves(pusher);
+    ASSERT_EQ(PositionStack().Count(), 1);
+    TCalls drawnApart;
+    int apartAfterPush = -1;
+    std::thread apart([&] {
+        const TThreadPositionStack own;
+        // Its pop finds nothing saved: the window's position is not its own.
+        drawnApart = DrawMoves(popper);
+        DrawMoves(pusher);
+        apartAfterPush = PositionStack().Count();
+    });
+    apart.join();
+    EXPECT_EQ(drawnApart, (TCalls{"M 0 0", "L 1 0"}));
+    EXPECT_EQ(apartAfterPush, 1);
+    // The shared stack still holds the one position, and pops it as before.
+    EXPECT_EQ(PositionStack().Count(), 1);
+    EXPECT_EQ(DrawMoves(popper), (TCalls{"M 0 0", "M 3 4", "L 4 4"}));
 }
 
 TEST_F(Interpreter, SubshapeStartsAtPenAndScaleAndLeavesThePenUp) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ArcFonts.h"
 #include "Font.h"
 #include "RasterCanvas.h"
 #include "ShxBuilder.h"
@@ -193,4 +194,50 @@ TEST(Limits, APassOverARealFontDrawsEveryShapeAtEverySmoothness) {
             EXPECT_EQ(std::count(errors.begin(), errors.end(), ""), font.Count()) << name << " " << smoothness;
         }
     }
+}
+
+// Fonts like the real ones that the allowance once refused at smoothness
+// 20000 (shapes of many small octant arcs, fractional arcs and bulges; big
+// fonts of thousands of such glyphs), and denser ones: every shape draws
+// at every smoothness.
+TEST(Limits, APassOverFontsDrawnWithArcsDrawsEveryShapeAtEverySmoothness) {
+    std::vector<TArcFontProfile> profiles = {ArcShapesFont88K(), ArcShapesFont35K(), ArcBigFont665K(),
+                                             ArcBigFont224K()};
+    for (TArcFontProfile dense : {ArcShapesFont88K(), ArcBigFont224K()}) {
+        dense.ArcPercent = 60;
+        profiles.push_back(dense);
+    }
+    for (const TArcFontProfile& profile : profiles) {
+        const auto font = MakeArcFont(profile);
+        for (int smoothness : {8, 36, 20000}) {
+            font->SetArcSmoothness(smoothness);
+            const std::vector<std::string> errors = MeasureEveryShape(*font);
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), ""), font->Count())
+                << profile.Shapes << " shapes, " << profile.ArcPercent << "% arcs, at " << smoothness;
+        }
+    }
+}
+
+// Shape 1: 20000 full circles, far more than one drawing may do at the
+// finest smoothness; shape 2 calls it 30000 times; 100 tiny shapes call
+// shape 2. Shape 1 adds one drawing's limit to the allowance, not sixteen
+// times what it asks: the pass does the work of about three drawings.
+TEST(Limits, AShapeThatAsksForMoreThanADrawingMayAddsOneDrawingsLimit) {
+    TShxFont font;
+    std::vector<uint8_t> circles;
+    for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
+    circles.push_back(0);
+    AddShape(font, 1, circles);
+    std::vector<uint8_t> calls;
+    for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
+    calls.push_back(0);
+    AddShape(font, 2, calls);
+    for (int i = 0; i < 100; ++i) AddShape(font, static_cast<uint16_t>(3 + i), {7, 2, 0});
+    font.SetArcSmoothness(20000);
+    const std::vector<std::string> errors = MeasureEveryShape(font);
+    const auto drawn = std::count_if(errors.begin(), errors.end(),
+                                     [](const std::string& AError) { return AError.starts_with("Drawing Too Complex"); });
+    EXPECT_LE(drawn, 4);
+    // 2^23, then 2^23 for shape 1, 16 * 2 * 60001 for shape 2, 16 * 6 for each tiny one.
+    EXPECT_EQ(errors.back(), "Font Too Complex: [102, 18706848]!");
 }

@@ -19,7 +19,11 @@ namespace {
 
 const std::string kSamplesDir = std::string(VELLUMARK_SOURCE_DIR) + "/samples";
 
-std::string Sample(const std::string& AName) { return kSamplesDir + "/" + AName; }
+// The big fonts have a folder of their own.
+std::string Sample(const std::string& AName) {
+    const bool big = AName.starts_with("hershey-bigfont") || AName.starts_with("hershey-extfont");
+    return kSamplesDir + (big ? "/bigfont/" : "/") + AName;
+}
 
 testsupport::TToolResult Convert(const std::vector<std::string>& AArgs) {
     return RunTool(VELLUMARK_HERSHEY2SHP, AArgs);

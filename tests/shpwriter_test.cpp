@@ -252,3 +252,26 @@ TEST(CliExport, FailuresExitWithTheMessage) {
     EXPECT_EQ(RunCli("export " + truncated).Status, 2);
     EXPECT_EQ(RunCli("export " + truncated + " " + out + " --max-str-len x").Status, 2);
 }
+
+// A damaged record's name may hold a line break, which would end the head
+// line and make the rest of the name a line of codes: the export writes
+// each CR and LF as a space, so that it compiles again; other control
+// bytes and every other name stay byte for byte.
+TEST(ShpWriter, LineBreaksInNamesAreWrittenAsSpaces) {
+    auto font = Load("breaks.shx", TLayout::Shapes11,
+                     {testsupport::HeaderShape("font\rname", {16, 4, 0, 0}), {0x7F22, "line\rbreak\nname", {0x14, 0}},
+                      {66, "tab\tand\x1A", {0x14, 0}}, {67, "\xB9\xA4 high", {0x14, 0}}});
+    const std::string text = font->GetShpFileText();
+    EXPECT_EQ(text.rfind("*0,4,font name\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("*32546,2,line break name\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("*66,2,tab\tand\x1A\r\n"), std::string::npos);
+    EXPECT_NE(text.find("*67,2,\xB9\xA4 high\r\n"), std::string::npos);
+    const TShpReadResult back = ReadShpText(text);
+    ASSERT_EQ(back.Font->Count(), 3);
+    EXPECT_EQ(back.Font->FontName(), u"font name");
+    EXPECT_EQ(back.Font->GetShape(0)->Name(), u"line break name");
+    EXPECT_EQ(back.Font->GetShape(1)->Name(), font->GetShape(1)->Name());
+    EXPECT_EQ(back.Font->GetShape(2)->Name(), font->GetShape(2)->Name());
+    // The shape's own definition text keeps the name as it is.
+    EXPECT_EQ(font->GetShape(0)->GetGlyphDefinition(10), u"*32546,2,line\rbreak\nname\r\n014,0");
+}

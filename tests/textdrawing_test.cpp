@@ -167,3 +167,23 @@ TEST_F(TextDrawing, MeasureShapeGoesByListPositionFromAnEmptyBox) {
 }
 
 }  // namespace
+
+TEST(DrawShape, DrawsOnTheCanvasWithTheShapesOwnBox) {
+    TShxFont font;
+    AddShape(font, 65, {0x14, 0x20, 0});  // up 1, right 2
+    AddShape(font, 66, {0x8C, 0});        // down 8
+    double x = 0, y = 0;
+    // The box of an earlier drawing does not leak into the next one.
+    font.MeasureShape(1, x, y);
+    x = y = 0;
+    TRecordingCanvas canvas;
+    font.DrawShape(&canvas, 0, x, y, 2.0);
+    EXPECT_EQ(canvas.Calls, (TCalls{"M 0 0", "L 0 2", "P 0 2 000000", "L 4 2", "P 4 2 000000"}));
+    EXPECT_DOUBLE_EQ(x, 4);
+    EXPECT_DOUBLE_EQ(y, 2);
+    const auto box = BoundsOf(font);
+    EXPECT_DOUBLE_EQ(box.Xmin, 0);
+    EXPECT_DOUBLE_EQ(box.Xmax, 4);
+    EXPECT_DOUBLE_EQ(box.Ymin, 0);
+    EXPECT_DOUBLE_EQ(box.Ymax, 2);
+}

@@ -10,7 +10,13 @@ execute_process(COMMAND ${HERSHEY2SHP} --samples ${HERSHEY_DIR} ${OUT_DIR} RESUL
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "hershey2shp failed")
 endif()
-file(GLOB sources ${OUT_DIR}/*.shp)
+# The big fonts go in a folder of their own: the window refuses them, and
+# the folder it opens should start with a font it shows.
+file(MAKE_DIRECTORY ${OUT_DIR}/bigfont)
+foreach(name hershey-bigfont hershey-extfont)
+  file(RENAME ${OUT_DIR}/${name}.shp ${OUT_DIR}/bigfont/${name}.shp)
+endforeach()
+file(GLOB sources ${OUT_DIR}/*.shp ${OUT_DIR}/bigfont/*.shp)
 foreach(source ${sources})
   string(REGEX REPLACE "\\.shp$" ".shx" compiled ${source})
   execute_process(COMMAND ${CLI} compile ${source} ${compiled} RESULT_VARIABLE result)

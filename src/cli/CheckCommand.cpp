@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "Command.h"
+#include "Definition.h"
 #include "Errors.h"
 #include "Font.h"
 #include "Interpreter.h"
 #include "RasterCanvas.h"
 #include "ShpReader.h"
+#include "Text.h"
 #include "WholeFont.h"
 
 namespace cli {
@@ -31,6 +33,7 @@ using shxfont::EShxError;
 using shxfont::TShxFont;
 
 struct TFileReport {
+    bool Loaded = false;
     int Shapes = 0;
     std::map<std::string, int> Failures;  // the program's own messages, counted
     std::vector<std::string> Faults;      // anything else: a fault of ours
@@ -110,6 +113,10 @@ void DrawEveryShape(TShxFont& AFont, TFileReport& AReport) {
     }
 }
 
+// A name as the export writes it and the reader gives it back: its line
+// breaks as spaces.
+std::u16string AsExported(const std::u16string& AName) { return shxfont::DecodeAnsi(shxfont::EncodeShpName(AName)); }
+
 // The export read back must give the same shapes; where code bytes differ
 // only in what the text leaves out, the text exported again is the same.
 void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
@@ -117,7 +124,7 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     const shxfont::TShpReadResult back = shxfont::ReadShpText(text);
     const TShxFont& copy = *back.Font;
     bool same = copy.Count() == AFont.Count() && copy.FontKind() == AFont.FontKind() &&
-                copy.IsFont() == AFont.IsFont() && copy.FontName() == AFont.ShpHeaderName() &&
+                copy.IsFont() == AFont.IsFont() && copy.FontName() == AsExported(AFont.ShpHeaderName()) &&
                 copy.Above() == AFont.Above() &&
                 copy.Below() == AFont.Below() && copy.Modes() == AFont.Modes() &&
                 copy.IsExtended() == AFont.IsExtended() && copy.CharHeight() == AFont.CharHeight() &&
@@ -129,7 +136,7 @@ void CheckRoundTrip(TShxFont& AFont, TFileReport& AReport) {
     for (int i = 0; same && i < AFont.Count(); ++i) {
         const shxfont::TShxShape& a = *AFont.GetShape(i);
         const shxfont::TShxShape& b = *copy.GetShape(i);
-        same = a.Number() == b.Number() && a.Name() == b.Name() && a.GlyphLength() == b.GlyphLength();
+        same = a.Number() == b.Number() && AsExported(a.Name()) == b.Name() && a.GlyphLength() == b.GlyphLength();
         for (int k = 0; same && sameBytes && k < a.GlyphLength(); ++k) sameBytes = a.GetGlyph(k) == b.GetGlyph(k);
     }
     if (same && !sameBytes) {
@@ -147,6 +154,7 @@ TFileReport CheckFont(const fs::path& APath) {
     bool loaded = false;
     Step(report, "load", [&] { loaded = font.LoadFromFile(APath.string(), kEveryLayout); });
     if (!loaded) return report;
+    report.Loaded = true;
     report.Shapes = font.Count();
     DrawEveryShape(font, report);
     bool written = true;
@@ -182,7 +190,7 @@ int RunCheck(const std::vector<std::string>& AArgs) {
     for (const std::string& path : missing) std::fprintf(stderr, "%s: no such file or folder\n", path.c_str());
     // A sweep over nothing checked nothing: that is no success.
     if (fonts.empty()) return Failure("check: no .shx font found");
-    int shapes = 0, failures = 0, faults = 0;
+    int shapes = 0, failures = 0, faults = 0, unread = 0;
     const auto started = std::chrono::steady_clock::now();
     for (const fs::path& path : fonts) {
         const auto start = std::chrono::steady_clock::now();
@@ -192,11 +200,16 @@ int RunCheck(const std::vector<std::string>& AArgs) {
         shapes += report.Shapes;
         for (const auto& entry : report.Failures) failures += entry.second;
         faults += static_cast<int>(report.Faults.size());
+        unread += report.Loaded ? 0 : 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("checked %zu files, %d shapes: %d failures with the program's own messages, %d faults, %.2f s\n",
                 fonts.size(), shapes, failures, faults, seconds);
-    return faults == 0 && missing.empty() ? kExitOk : kExitFailure;
+    // A file that is no font it can read fails, as the help says; shapes
+    // that do not draw are results of a font that was read.
+    if (unread > 0)
+        std::fprintf(stderr, "check: %d of %zu files could not be read as fonts\n", unread, fonts.size());
+    return faults == 0 && missing.empty() && unread == 0 ? kExitOk : kExitFailure;
 }
 
 }  // namespace

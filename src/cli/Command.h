@@ -28,8 +28,13 @@ int UsageError(const std::string& AMessage);
 // Prints the message on stderr and returns kExitFailure.
 int Failure(const std::string& AMessage);
 
-// Prints each warning as "FILE: warning: <message>" on stderr.
+// Prints each warning as "FILE: warning: <message>" on stderr: the first
+// kWarningsOfAKind of each kind (warnings that differ in their numbers
+// only), then for each kind with more a line that says how many more.
 void ReportWarnings(const std::string& AFile, const std::vector<std::string>& AWarnings);
+inline constexpr size_t kWarningsOfAKind = 5;
+// The lines ReportWarnings prints, without the file's name.
+std::vector<std::string> SummarizeWarnings(const std::vector<std::string>& AWarnings);
 
 // Writes UTF-8 text to stdout as it stands.
 void PrintLine(const std::string& AUtf8);
@@ -43,5 +48,10 @@ bool TakeMaxStrLen(std::vector<std::string>& AArgs, uint8_t& AValue);
 // Every command reads every layout, big fonts too: only the window
 // refuses them.
 inline const shxfont::TLoadOptions kEveryLayout{true};
+
+// Loads the font in every layout and reports its warnings; a failure is
+// raised as an ELoadError naming the file, which the program reports as
+// "vellumark-cli: FILE: <message>".
+void LoadFont(shxfont::TShxFont& AFont, const std::string& AFile);
 
 }  // namespace cli

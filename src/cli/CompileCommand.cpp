@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "Errors.h"
+#include "Options.h"
 #include "Font.h"
 #include "ShpReader.h"
 
@@ -18,9 +20,14 @@ void ReportWarnings(const std::string& ASource, const std::vector<shxfont::TShpW
 
 int RunCompile(const std::vector<std::string>& AArgs) {
     if (AArgs.size() != 2) return UsageError("compile takes IN.shp and OUT.shx");
-    shxfont::TShpReadResult source = shxfont::ReadShpFile(AArgs[0]);
+    shxfont::TShpReadResult source;
+    try {
+        source = IsStdStream(AArgs[0]) ? shxfont::ReadShpText(ReadStandardInput()) : shxfont::ReadShpFile(AArgs[0]);
+    } catch (const shxfont::EShxError& e) {
+        throw shxfont::ELoadError(AArgs[0], e.what());
+    }
     ReportWarnings(AArgs[0], source.Warnings);
-    source.Font->SaveToShxFile(AArgs[1]);
+    WriteOutputThrough(AArgs[1], ".shx", [&](const std::string& APath) { source.Font->SaveToShxFile(APath); });
     return kExitOk;
 }
 
@@ -29,7 +36,8 @@ int RunCompile(const std::vector<std::string>& AArgs) {
 TCommand CompileCommand() {
     return {"compile", "IN.shp OUT.shx",
             "compile .shp source text into a .shx file (shapes layout, Unicode layout for "
-            "a *UNIFONT source, big-font layout for a *BIGFONT source)",
+            "a *UNIFONT source, big-font layout for a *BIGFONT source); '-' reads the source "
+            "from the standard input, or writes the .shx to the standard output",
             RunCompile};
 }
 

@@ -14,6 +14,7 @@ namespace {
 // One option with its value; returns an error text, empty when it parsed.
 std::string ParseValueOption(const std::string& AName, const std::string& AValue, output::TConvertOptions& AOptions) {
     double number = 0;
+    long long integer = 0;
     if (AName == "--bigfont") {
         AOptions.BigFontFile = AValue;
     } else if (AName == "--encoding") {
@@ -23,6 +24,19 @@ std::string ParseValueOption(const std::string& AName, const std::string& AValue
         if (!ParseNumber(AValue, number) || number <= 0 || number > 1000)
             return "--stroke takes a width in shape units, above 0 and at most 1000";
         AOptions.StrokeWidth = number;
+    } else if (AName == "--family") {
+        if (AValue.find_first_not_of(" \t") == std::string::npos) return "--family takes a family name";
+        AOptions.Family = AValue;
+    } else if (AName == "--style") {
+        if (AValue.find_first_not_of(" \t") == std::string::npos) return "--style takes a style name";
+        AOptions.Style = AValue;
+    } else if (AName == "--weight") {
+        if (!ParseInteger(AValue, 1, 1000, integer)) return "--weight takes a weight class 1 to 1000";
+        AOptions.Weight = static_cast<int>(integer);
+    } else if (AName == "--bearing") {
+        if (!ParseNumber(AValue, number) || number < 0 || number > 1000)
+            return "--bearing takes shape units, 0 to 1000";
+        AOptions.Bearing = number;
     } else if (AName == "--text") {
         AOptions.Text = shxfont::Utf8ToUtf16(AValue);
     } else if (AName == "--height") {
@@ -39,11 +53,19 @@ std::string ParseValueOption(const std::string& AName, const std::string& AValue
     return "";
 }
 
-std::string ParseArgs(const std::vector<std::string>& AArgs, output::TConvertOptions& AOptions) {
+std::string ParseArgs(const std::vector<std::string>& AArgs, output::TConvertOptions& AOptions, TTextOptions& AText,
+                      std::string& AFormat) {
     std::vector<std::string> files;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         const std::string& arg = AArgs[i];
-        if (arg == "--single-line") {
+        std::string error;
+        if (TakeTextOption(AArgs, i, AText, error)) {
+            if (!error.empty()) return error;
+        } else if (arg == "--format") {
+            if (++i == AArgs.size()) return "--format needs a value";
+            if (AArgs[i] != "svg" && AArgs[i] != "dxf") return "--format takes svg or dxf";
+            AFormat = AArgs[i];
+        } else if (arg == "--single-line") {
             AOptions.SingleLine = true;
         } else if (arg == "--sheet") {
             AOptions.Sheet = true;
@@ -58,19 +80,28 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, output::TConvertOpt
     if (files.size() != 2) return "convert takes FONT.shx and OUT";
     AOptions.FontFile = files[0];
     AOptions.Output = files[1];
-    const output::TOutputFormat format = output::FormatOfName(AOptions.Output);
+    if (IsStdStream(AOptions.Output) && AFormat.empty()) AFormat = AOptions.Text ? "dxf" : "svg";
+    if (!IsStdStream(AOptions.Output)) AFormat.clear();
+    const output::TOutputFormat format = output::FormatOfName(AFormat.empty() ? AOptions.Output : "-." + AFormat);
     if (format == output::TOutputFormat::Unknown) return "convert: OUT must end in .ufo, .otf, .ttf, .svg or .dxf";
     if (AOptions.Text && format != output::TOutputFormat::Dxf) return "convert: --text needs OUT.dxf";
     if (AOptions.Sheet && format != output::TOutputFormat::Svg) return "convert: --sheet needs OUT.svg";
+    if (const std::string error = CheckTextOptions(AText); !error.empty()) return error;
     return "";
 }
 
 int RunConvert(const std::vector<std::string>& AArgs) {
     output::TConvertOptions options;
-    const std::string error = ParseArgs(AArgs, options);
+    TTextOptions text;
+    std::string format;
+    const std::string error = ParseArgs(AArgs, options, text, format);
     if (!error.empty()) return UsageError(error);
+    text.ApplyTo(options.TextStyle, options.TextPlacement, 1);
     options.Progress = [](const std::string& AWhat) { std::fprintf(stderr, "vellumark-cli: %s\n", AWhat.c_str()); };
-    output::Convert(options);
+    WriteOutputThrough(options.Output, "." + format, [&](const std::string& APath) {
+        options.Output = APath;
+        output::Convert(options);
+    });
     return kExitOk;
 }
 
@@ -80,12 +111,18 @@ TCommand ConvertCommand() {
     return {"convert",
             "FONT.shx OUT.ufo|OUT.otf|OUT.ttf|OUT.svg|OUT.dxf [--bigfont FILE] [--encoding NAME] "
             "[--stroke WIDTH] [--single-line] [--sheet] [--text T] [--height MM] "
-            "[--smoothness N]",
+            "[--smoothness N] [--family NAME] [--style NAME] [--weight N] [--bearing UNITS] "
+            "[--format svg|dxf] " VELLUMARK_TEXT_STYLE_USAGE,
             "write the font as a UFO font source or an OpenType font (through fontmake), its "
             "strokes drawn by a round pen --stroke shape units wide (default a tenth of Above) "
             "or with --single-line as they are; a single-line SVG font (--sheet: a picture of "
-            "every glyph); or DXF polylines in millimetres (--text: one text; --height MM for "
-            "Above, default 10)",
+            "every glyph); or DXF polylines in millimetres (--text: one text, drawn by its "
+            "style and special codes as render draws it; --height MM for Above, default 10). "
+            "The family is the header's name up to a copyright notice or comma (--family NAME), "
+            "the style and weight class follow the stroke (--style NAME, --weight N), "
+            "single-line fonts are a family of their own, and glyphs have half the stroke on "
+            "either side (--bearing UNITS); OUT '-' is the standard output in --format (default "
+            "dxf with --text, else svg)",
             RunConvert};
 }
 

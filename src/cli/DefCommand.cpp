@@ -18,8 +18,7 @@ int RunDef(const std::vector<std::string>& AArgs) {
     long long number = 0;
     if (args.size() != 2) return UsageError("def takes FILE and NUMBER");
     if (!ParseInteger(args[1], 0, 65535, number)) return UsageError("not a shape number: '" + args[1] + "'");
-    font.LoadFromFile(args[0], kEveryLayout);
-    ReportWarnings(args[0], font.LoadWarnings());
+    LoadFont(font, args[0]);
     font.SetMaxStrLen(budget);
     const int index = font.GetShapeIndex(static_cast<uint16_t>(number));
     if (index < 0) return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(number)));

@@ -11,8 +11,7 @@ namespace {
 int RunInfo(const std::vector<std::string>& AArgs) {
     if (AArgs.size() != 1) return UsageError("info takes one FILE");
     shxfont::TShxFont font;
-    font.LoadFromFile(AArgs[0], kEveryLayout);
-    ReportWarnings(AArgs[0], font.LoadWarnings());
+    LoadFont(font, AArgs[0]);
     for (const auto& line : shxfont::FontInfoLines(font)) PrintLine(shxfont::Utf16ToUtf8(line, true));
     for (const auto& entry : shxfont::ShapeListEntries(font)) PrintLine(shxfont::Utf16ToUtf8(entry, true));
     return kExitOk;

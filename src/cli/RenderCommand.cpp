@@ -1,6 +1,7 @@
 // render FILE (--shape N | --text T) -o OUT.png|OUT.svg [options]: draws
 // like the preview, black on white with the origin at the centre, and
-// writes a PNG or an SVG.
+// writes a PNG or an SVG. A text is drawn by a text style: its special
+// codes read, stretched, slanted, mirrored or vertical, and placed.
 #include <optional>
 
 #include "AtomicFile.h"
@@ -15,6 +16,7 @@
 #include "RasterCanvas.h"
 #include "SvgCanvas.h"
 #include "Text.h"
+#include "TextStyle.h"
 
 namespace cli {
 
@@ -34,6 +36,8 @@ struct TRenderOptions {
     std::optional<std::pair<long long, long long>> Origin;
     std::string BigFont;                  // drawn first, FILE as the primary font
     std::optional<std::string> Encoding;  // the big font's code page, when given
+    TTextOptions Style;
+    std::string Format;  // png or svg: from -o's ending, or --format for the standard output
 };
 
 // One option with its value; returns an error text, empty when it parsed.
@@ -60,6 +64,9 @@ std::string ParseOption(const std::string& AName, const std::string& AValue, TRe
         if (AValue.empty() || !shxfont::IsKnownCodePage(AValue))
             return "--encoding takes a code page iconv knows, such as CP932, CP936, CP949 or CP950";
         AOptions.Encoding = AValue;
+    } else if (AName == "--format") {
+        if (AValue != "png" && AValue != "svg") return "--format takes png or svg";
+        AOptions.Format = AValue;
     } else if (AName == "--origin") {
         if (!ParsePair(AValue, ',', -(1LL << 30), 1LL << 30, a, b)) return "--origin takes X,Y in pixels";
         AOptions.Origin = {a, b};
@@ -77,21 +84,37 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, TRenderOptions& AOp
             AOptions.File = arg;
             continue;
         }
+        std::string error;
+        if (TakeTextOption(AArgs, i, AOptions.Style, error)) {
+            if (!error.empty()) return error;
+            continue;
+        }
         if (i + 1 == AArgs.size()) return arg + " needs a value";
-        const std::string error = ParseOption(arg, AArgs[++i], AOptions);
+        error = ParseOption(arg, AArgs[++i], AOptions);
         if (!error.empty()) return error;
     }
     if (AOptions.File.empty()) return "render takes a FILE";
     if (AOptions.Shape.has_value() == AOptions.Text.has_value()) return "render takes one of --shape N and --text T";
     if (!AOptions.Text && !AOptions.BigFont.empty()) return "--bigfont goes with --text";
-    if (!output::EndsWithNoCase(AOptions.Output, ".png") && !output::EndsWithNoCase(AOptions.Output, ".svg"))
-        return "render needs -o OUT.png or -o OUT.svg";
-    return "";
+    if (IsStdStream(AOptions.Output)) {
+        if (AOptions.Format.empty()) AOptions.Format = "png";
+    } else if (output::EndsWithNoCase(AOptions.Output, ".png") || output::EndsWithNoCase(AOptions.Output, ".svg")) {
+        AOptions.Format = AOptions.Output.substr(AOptions.Output.size() - 3);
+        for (char& c : AOptions.Format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+        return "render needs -o OUT.png, -o OUT.svg or -o - (the standard output)";
+    }
+    if (AOptions.Shape && (AOptions.Style.Vertical || AOptions.Style.To || AOptions.Style.WidthFactor != 1 ||
+                           AOptions.Style.Oblique != 0 || AOptions.Style.Backwards || AOptions.Style.UpsideDown ||
+                           AOptions.Style.Align != shxfont::TTextAlign::Left))
+        return "the text style options go with --text";
+    return CheckTextOptions(AOptions.Style);
 }
 
 // White background, black solid pen, Y up with the origin where asked.
 // With a big font the text is drawn in its code page, FILE's font as the
-// primary font; a big font as FILE draws its text alone.
+// primary font; a big font as FILE draws its text alone. The text's
+// insertion point is the origin; its height and --to are millimetres.
 void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanvas& ACanvas,
           const TRenderOptions& AOptions) {
     const int32_t width = static_cast<int32_t>(AOptions.Width), height = static_cast<int32_t>(AOptions.HeightPx);
@@ -103,14 +126,18 @@ void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanva
     const auto origin = AOptions.Origin.value_or(std::pair<long long, long long>{width / 2, height / 2});
     const shxfont::TMapInfo mapping{width, height, width, -height, static_cast<int32_t>(origin.first),
                                     static_cast<int32_t>(origin.second)};
-    shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
-    if (AOptions.Shape)
-        AFont.DrawChar(&ACanvas, *AOptions.Shape, 0, 0, mapping);
-    else if (big)
-        big->DrawBigFontText(&ACanvas, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0, mapping,
-                             AOptions.Encoding.value_or(shxfont::CodePageOfFont(*big)));
-    else
-        AFont.DrawText(&ACanvas, *AOptions.Text, 0, 0, mapping);
+    if (AOptions.Shape) return AFont.DrawChar(&ACanvas, *AOptions.Shape, 0, 0, mapping);
+    shxfont::SetMapInfo(ACanvas, mapping);
+    ACanvas.SetPenWidth(1);
+    const double pixelsPerMm = static_cast<double>(static_cast<long double>(AOptions.Dpi) / 25.4L);
+    shxfont::TTextStyle style;
+    style.Font = &AFont;
+    style.BigFont = ABigFont;
+    style.BigFontCodePage = AOptions.Encoding;
+    style.Height = AOptions.Height * pixelsPerMm;
+    shxfont::TTextPlacement placement;
+    AOptions.Style.ApplyTo(style, placement, pixelsPerMm);
+    shxfont::DrawStyledText(&ACanvas, style, *AOptions.Text, placement);
 }
 
 int RunRender(const std::vector<std::string>& AArgs) {
@@ -118,8 +145,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     const std::string error = ParseArgs(AArgs, options);
     if (!error.empty()) return UsageError(error);
     shxfont::TShxFont font;
-    font.LoadFromFile(options.File, kEveryLayout);
-    ReportWarnings(options.File, font.LoadWarnings());
+    LoadFont(font, options.File);
     if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
         return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(*options.Shape)));
     font.SetTextHeight(options.Height);
@@ -129,8 +155,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
         bigFont.emplace();
         if (font.FontKind() == shxfont::fkBigFont)
             return Failure(options.File + " is a big font: --bigfont pairs a big font with a shapes or Unicode FILE");
-        bigFont->LoadFromFile(options.BigFont, kEveryLayout);
-        ReportWarnings(options.BigFont, bigFont->LoadWarnings());
+        LoadFont(*bigFont, options.BigFont);
         if (bigFont->FontKind() != shxfont::fkBigFont) return Failure(options.BigFont + " is not a big font");
         bigFont->SetTextHeight(options.Height);
         bigFont->SetArcSmoothness(options.Smoothness);
@@ -139,14 +164,14 @@ int RunRender(const std::vector<std::string>& AArgs) {
     if (options.Encoding && !big && font.FontKind() != shxfont::fkBigFont)
         return UsageError("--encoding goes with a big font, as FILE or --bigfont");
     const int width = static_cast<int>(options.Width), height = static_cast<int>(options.HeightPx);
-    if (output::EndsWithNoCase(options.Output, ".svg")) {
+    if (options.Format == "svg") {
         shxfont::TSvgCanvas canvas(width, height);
         Draw(font, big, canvas, options);
-        shxfont::WriteFileAtomically(options.Output, canvas.Svg());
+        WriteOutput(options.Output, canvas.Svg());
     } else {
         shxfont::TRasterBitmap bitmap(width, height);
         Draw(font, big, bitmap, options);
-        shxfont::WriteFileAtomically(options.Output, EncodePng(bitmap));
+        WriteOutput(options.Output, EncodePng(bitmap));
     }
     return kExitOk;
 }
@@ -155,15 +180,21 @@ int RunRender(const std::vector<std::string>& AArgs) {
 
 TCommand RenderCommand() {
     return {"render",
-            "FILE (--shape N | --text T) -o OUT.png|OUT.svg [--height MM] [--dpi N] "
-            "[--smoothness N] [--size WxH] [--origin X,Y] [--bigfont BIG.shx] [--encoding NAME]",
+            "FILE (--shape N | --text T) -o OUT.png|OUT.svg|- [--height MM] [--dpi N] "
+            "[--smoothness N] [--size WxH] [--origin X,Y] [--bigfont BIG.shx] [--encoding NAME] "
+            "[--format png|svg] " VELLUMARK_TEXT_STYLE_USAGE,
             "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
             "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
             "style does, from the big font first and FILE's font for what it lacks, encoded in "
             "the big font's code page (from its file name or lead bytes) or in --encoding's "
             "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
-            "text stand for a character and a code; a big font as FILE draws its text the "
-            "same way without a primary font",
+            "text stand for a character and a code, %%c %%d %%p for the diameter, degree and "
+            "plus-minus signs, %%nnn for character nnn, %%u and %%o turn underline and overline "
+            "on and off, %%% is a '%'; a big font as FILE draws its text the same way without "
+            "a primary font; the text style: --width-factor, --oblique (degrees), --backwards, "
+            "--upside-down, --vertical, --align on the origin (aligned and fit between the "
+            "origin and --to X,Y in mm); -o - writes to the standard output in --format "
+            "(default png)",
             RunRender};
 }
 

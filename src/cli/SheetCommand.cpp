@@ -1,5 +1,7 @@
 // sheet FONT -o OUT.pdf|svg|png [--columns N] [--cell MM] [--bigfont FILE]
 // [--smoothness N]: a printable grid of every glyph.
+#include <cstdio>
+
 #include "Command.h"
 #include "Errors.h"
 #include "Font.h"
@@ -12,7 +14,7 @@ namespace cli {
 namespace {
 
 int RunSheet(const std::vector<std::string>& AArgs) {
-    std::string file, output, bigFontFile;
+    std::string file, output, bigFontFile, format = "png";
     output::TSheetOptions options;
     int32_t smoothness = options.Smoothness;
     for (size_t i = 0; i < AArgs.size(); ++i) {
@@ -28,6 +30,9 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         double mm = 0;
         if (arg == "-o") {
             output = value;
+        } else if (arg == "--format") {
+            if (value != "pdf" && value != "svg" && value != "png") return UsageError("--format takes pdf, svg or png");
+            format = value;
         } else if (arg == "--bigfont") {
             bigFontFile = value;
         } else if (arg == "--columns") {
@@ -45,16 +50,23 @@ int RunSheet(const std::vector<std::string>& AArgs) {
     if (file.empty()) return UsageError("sheet takes a FONT");
     if (output.empty()) return UsageError("sheet needs -o OUT.pdf, OUT.svg or OUT.png");
     shxfont::TShxFont font;
-    font.LoadFromFile(file, kEveryLayout);
-    ReportWarnings(file, font.LoadWarnings());
+    LoadFont(font, file);
     shxfont::TShxFont bigFont;
     if (!bigFontFile.empty()) {
-        bigFont.LoadFromFile(bigFontFile, kEveryLayout);
-        ReportWarnings(bigFontFile, bigFont.LoadWarnings());
+        LoadFont(bigFont, bigFontFile);
         options.BigFont = &bigFont;
     }
     options.Smoothness = smoothness;
-    const int failed = output::WriteSheet(font, output, options);
+    std::vector<std::string> files;
+    int failed = 0;
+    WriteOutputThrough(output, "." + format,
+                       [&](const std::string& APath) { failed = output::WriteSheet(font, APath, options, &files); });
+    // Pages are files of their own: the standard output can take one image only.
+    if (files.size() > 1 && IsStdStream(output))
+        return Failure(shxfont::FormatMessage(output::msg::SheetPagesNotToStdout, files.size()));
+    if (files.size() > 1)
+        std::fprintf(stderr, output::msg::SheetPngPages, output.c_str(), files.size(), files.front().c_str(),
+                     files.back().c_str());
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;
 }
@@ -64,10 +76,12 @@ int RunSheet(const std::vector<std::string>& AArgs) {
 TCommand SheetCommand() {
     return {"sheet",
             "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
-            "[--smoothness N]",
+            "[--smoothness N] [--format pdf|svg|png]",
             "write a specimen sheet of every glyph with its number and character (PDF: A4 "
-            "pages; SVG, PNG: one tall sheet; default 15 mm cells, smoothness 36; exit status 1 "
-            "when a glyph fails to draw, its cell showing why)",
+            "pages; SVG, PNG: one tall sheet, a PNG too tall for one image as pages OUT-1.png, "
+            "OUT-2.png...; default 15 mm cells, smoothness 36; exit status 1 when a glyph fails to "
+            "draw, its cell showing why); -o - writes it to the standard output in --format "
+            "(default png)",
             RunSheet};
 }
 

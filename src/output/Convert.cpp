@@ -35,7 +35,11 @@ std::string ReadWholeFile(const std::string& APath) {
 }
 
 void LoadFont(shxfont::TShxFont& AFont, const std::string& APath, int ASmoothness) {
-    AFont.LoadFromFile(APath, shxfont::TLoadOptions{true});
+    try {
+        AFont.LoadFromFile(APath, shxfont::TLoadOptions{true});
+    } catch (const shxfont::EShxError& e) {
+        throw shxfont::ELoadError(APath, e.what());
+    }
     AFont.SetArcSmoothness(ASmoothness);
 }
 
@@ -75,52 +79,57 @@ std::vector<TGlyph> GlyphsOf(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFo
     return glyphs;
 }
 
+// The one place a converted font's names are made, from the header's name.
+TFontNames NamesFor(const shxfont::TShxFont& AFont, const TConvertOptions& AOptions, TOutputFormat AFormat,
+                    double AStrokeShare) {
+    TNameChoices choices;
+    choices.Family = AOptions.Family;
+    choices.Style = AOptions.Style;
+    choices.Weight = AOptions.Weight;
+    // An SVG font is the strokes themselves and is nothing else.
+    choices.SingleLine = AOptions.SingleLine && AFormat != TOutputFormat::Svg;
+    choices.Retraced = choices.SingleLine && AFormat != TOutputFormat::Ufo;
+    choices.StrokeShare = AStrokeShare;
+    return NamesOf(AFont.DisplayName(), AFont.FontFileName(), choices);
+}
+
 void WriteFontFile(const TConvertOptions& AOptions, TOutputFormat AFormat, const TFontMetrics& AMetrics,
                    const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AUfo) {
     const char* format = AFormat == TOutputFormat::Otf ? "otf" : "ttf";
     // Before any work: a missing compiler is the first thing to hear of.
     const std::string fontmake = FindFontmake(AOptions.Output);
-    const TScratchFolder scratch;
+    const TScratchFolder scratch(AOptions.Output);
     const std::string ufo = scratch.Path() + "/font.ufo";
     MakeNewFolder(ufo);
     WriteUfo(ufo, AMetrics, AGlyphs, AUfo);
     if (AOptions.Progress)
         AOptions.Progress("compiling " + std::to_string(AGlyphs.size() + 1) + " glyphs with fontmake");
     const std::string compiled = scratch.Path() + "/font." + format;
-    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output);
+    CompileUfo(fontmake, ufo, format, compiled, scratch.Path() + "/fontmake.log", AOptions.Output, AUfo.SingleLine);
     shxfont::WriteFileAtomically(AOptions.Output, ReadWholeFile(compiled));
 }
 
 void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont) {
     const double above = ScaleHeight(AFont);
     if (AOptions.Text) {
-        // The text is drawn as the preview draws it, at 254 pixels per inch:
-        // one logical unit is a tenth of a millimetre.
-        // A big font draws the text in its code page, with the font as its
-        // primary font when it is given with --bigfont.
+        // The text is drawn by its style in millimetres. A big font draws
+        // it in its code page, with the font as its primary font when it is
+        // given with --bigfont; a code page named for a shapes font numbers
+        // the characters.
         TPolylineCollector collector;
-        collector.SetPixelsPerInchX(254);
-        AFont.SetTextHeight(AOptions.HeightMm);
-        shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
-        if (big) {
-            big->SetTextHeight(AOptions.HeightMm);
-            big->DrawBigFontText(&collector, big == &AFont ? nullptr : &AFont, *AOptions.Text, 0, 0,
-                                 shxfont::TMapInfo{}, ResolveEncoding(*big, AOptions.Encoding));
-        } else {
-            // As the preview draws a text, each code unit is a shape number;
-            // a code page named for a shapes font numbers the characters.
-            const std::string encoding = ResolveEncoding(AFont, AOptions.Encoding);
-            std::u16string codes;
-            for (char16_t unit : *AOptions.Text) {
-                uint16_t code = unit;
-                if (encoding.empty() || shxfont::CharToCode(unit, encoding, code)) codes += static_cast<char16_t>(code);
-            }
-            AFont.DrawText(&collector, codes, 0, 0, shxfont::TMapInfo{});
-        }
-        std::vector<TPolyline> lines = collector.TakePolylines();
-        for (TPolyline& line : lines)
-            for (TPointD& p : line.Points) p = {p.X / 10, p.Y / 10};
-        shxfont::WriteFileAtomically(AOptions.Output, DxfPolylinesText(lines));
+        shxfont::TTextStyle style = AOptions.TextStyle;
+        style.Font = &AFont;
+        style.BigFont = ABigFont;
+        style.Height = AOptions.HeightMm;
+        const shxfont::TShxFont* big = ABigFont ? ABigFont : AFont.FontKind() == shxfont::fkBigFont ? &AFont : nullptr;
+        if (big)
+            style.BigFontCodePage = ResolveEncoding(*big, AOptions.Encoding);
+        else
+            style.FontCodePage = ResolveEncoding(AFont, AOptions.Encoding);
+        shxfont::DrawStyledText(&collector, style, *AOptions.Text, AOptions.TextPlacement);
+        const std::vector<TPolyline> lines = collector.TakePolylines();
+        shxfont::WriteFileAtomically(AOptions.Output,
+                                     [&](const shxfont::TByteSink& ASink) { WriteDxfPolylines(ASink, lines); });
         return;
     }
     const double scale = static_cast<double>(AOptions.HeightMm / static_cast<long double>(above));
@@ -128,7 +137,15 @@ void WriteDxf(const TConvertOptions& AOptions, shxfont::TShxFont& AFont, shxfont
     const double em = (above + AFont.Below()) * scale;
     double width = em;
     for (const TGlyph& glyph : glyphs) width = std::fmax(width, glyph.EndX);
-    shxfont::WriteFileAtomically(AOptions.Output, DxfGlyphsText(glyphs, width * 1.25, em * 1.5));
+    // Each number below its glyph, in the room a row leaves between the
+    // font's lowest ink and the next row's highest.
+    TDxfGrid grid;
+    grid.CellWidth = width * 1.25;
+    grid.CellHeight = em * 1.5;
+    grid.LabelHeight = em * 0.15;
+    grid.LabelDrop = AFont.Below() * scale + em * 0.3;
+    shxfont::WriteFileAtomically(AOptions.Output,
+                                 [&](const shxfont::TByteSink& ASink) { WriteDxfGlyphs(ASink, glyphs, grid); });
 }
 
 }  // namespace
@@ -148,6 +165,12 @@ void Convert(const TConvertOptions& AOptions) {
     if ((AOptions.Text) && format != TOutputFormat::Dxf) shxfont::RaiseError("%s", msg::TextNeedsDxf);
     if (AOptions.Sheet && format != TOutputFormat::Svg) shxfont::RaiseError("%s", msg::SheetNeedsSvg);
     const bool outlines = format == TOutputFormat::Ufo || format == TOutputFormat::Otf || format == TOutputFormat::Ttf;
+    // Options that would change nothing in the file asked for are refused,
+    // so that nobody looks for their effect in vain.
+    if ((!AOptions.Style.empty() || AOptions.Weight || AOptions.Bearing) && (!outlines || AOptions.Sheet))
+        shxfont::RaiseError("%s", msg::OutlineOptionsNeedAFont);
+    if (!AOptions.Family.empty() && (format == TOutputFormat::Dxf || AOptions.Sheet))
+        shxfont::RaiseError("%s", msg::FamilyNeedsAFont);
     const int smoothness = AOptions.Smoothness.value_or(outlines ? kOutlineSmoothness : 8);
     shxfont::TShxFont font;
     LoadFont(font, AOptions.FontFile, smoothness);
@@ -166,16 +189,24 @@ void Convert(const TConvertOptions& AOptions) {
         if (failed > 0) shxfont::RaiseError(msg::SheetGlyphsFailed, AOptions.Output.c_str(), failed);
         return;
     }
-    const TFontMetrics metrics = MetricsOf(font);
+    TFontMetrics metrics = MetricsOf(font);
+    const double above = font.Above() ? font.Above() : 1;
+    const double stroke = AOptions.StrokeWidth.value_or(above / 10);  // shape units
+    metrics.Names = NamesFor(font, AOptions, format, AOptions.SingleLine ? 0 : stroke / (above + font.Below()));
     const std::vector<TGlyph> glyphs = GlyphsOf(font, bigFont.get(), metrics.UnitsPerShapeUnit, AOptions);
     if (format == TOutputFormat::Svg) {
         shxfont::WriteFileAtomically(AOptions.Output, SvgFontText(metrics, glyphs));
         return;
     }
-    const double above = font.Above() ? font.Above() : 1;
     TUfoOptions ufo;
     ufo.SingleLine = AOptions.SingleLine;
-    ufo.StrokeWidth = AOptions.StrokeWidth.value_or(above / 10) * metrics.UnitsPerShapeUnit;
+    // A UFO keeps the strokes as open contours; an OpenType font cannot,
+    // and draws each out and back.
+    ufo.OpenPaths = format == TOutputFormat::Ufo;
+    ufo.StrokeWidth = stroke * metrics.UnitsPerShapeUnit;
+    // Half the pen on either side: the round ends stay within the glyph's
+    // own advance, so neighbours' strokes never meet.
+    ufo.Bearing = static_cast<int>(std::lround(AOptions.Bearing.value_or(stroke / 2) * metrics.UnitsPerShapeUnit));
     if (format == TOutputFormat::Ufo)
         WriteFolderAtomically(AOptions.Output, [&](const std::string& AFolder) { WriteUfo(AFolder, metrics, glyphs, ufo); });
     else

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "Errors.h"
 #include "Messages.h"
 #include "OutputMessages.h"
+#include "ScratchFiles.h"
 
 namespace output {
 
@@ -35,6 +37,13 @@ void RemoveQuietly(const std::string& APath) {
     std::filesystem::remove_all(APath, ignored);
 }
 
+// AMessage with the scratch folder's path replaced by the target's.
+std::string NamedAsTheTarget(std::string AMessage, const std::string& AScratch, const std::string& ATarget) {
+    for (size_t at = AMessage.find(AScratch); at != std::string::npos; at = AMessage.find(AScratch, at + ATarget.size()))
+        AMessage.replace(at, AScratch.size(), ATarget);
+    return AMessage;
+}
+
 // Only a folder that is a UFO is ever replaced: removing any other folder
 // would lose whatever the user kept in it.
 bool IsUfoFolder(const std::string& APath) {
@@ -47,8 +56,12 @@ bool IsUfoFolder(const std::string& APath) {
 void Swap(const std::string& AFrom, const std::string& ATo) {
     if (renameat2(AT_FDCWD, AFrom.c_str(), AT_FDCWD, ATo.c_str(), RENAME_EXCHANGE) == 0) return;
     if (errno != EINVAL && errno != ENOSYS) RaiseFolderError(ATo, errno);
-    // A file system that cannot exchange: the old folder steps aside first.
-    const std::string aside = AFrom + ".old";
+    // A file system that cannot exchange: the old folder steps aside first,
+    // under a name no clean-up of leftovers takes (it may be all the user
+    // has left if the process is killed in between), and no signal ends
+    // the process between the two steps.
+    const shxfont::TSignalHold hold;
+    const std::string aside = ATo + ".vellumark-old";
     if (rename(ATo.c_str(), aside.c_str()) != 0) RaiseFolderError(ATo, errno);
     if (rename(AFrom.c_str(), ATo.c_str()) != 0) {
         const int error = errno;
@@ -72,12 +85,24 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
     if (exists && !IsUfoFolder(APath)) shxfont::RaiseError(msg::NotAUfoFolder, APath.c_str());
     std::string folder = APath;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const size_t slash = folder.find_last_of('/');
-    const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    const std::string temporary = MakeTemporaryFolder(parent + ".vellumark-", APath);
+    const std::string parent = shxfont::FolderOf(folder);
+    shxfont::RemoveLeftoverScratch(parent);
+    std::string temporary;
+    std::optional<shxfont::TScratchGuard> guard;
+    {
+        const shxfont::TSignalHold hold;
+        temporary = MakeTemporaryFolder(parent + shxfont::ScratchPrefix(folder), APath);
+        guard.emplace(temporary);
+    }
     try {
         chmod(temporary.c_str(), 0777 & ~CurrentUmask());  // a folder as mkdir would make it, not private
-        AFill(temporary);
+        try {
+            AFill(temporary);
+        } catch (const shxfont::EShxError& e) {
+            // The user knows the folder by the name they gave, not by the
+            // scratch name it is built under.
+            throw shxfont::EShxError(NamedAsTheTarget(e.what(), temporary, folder));
+        }
         if (exists)
             Swap(temporary, folder);
         else if (rename(temporary.c_str(), folder.c_str()) != 0)
@@ -89,10 +114,13 @@ void WriteFolderAtomically(const std::string& APath, const std::function<void(co
     RemoveQuietly(temporary);  // the old folder, when one was swapped out
 }
 
-TScratchFolder::TScratchFolder() {
+TScratchFolder::TScratchFolder(const std::string& AFor) {
     const char* base = std::getenv("TMPDIR");
-    const std::string folder = std::string(base && *base ? base : "/tmp") + "/vellumark-";
-    FPath = MakeTemporaryFolder(folder, folder);
+    const std::string folder = std::string(base && *base ? base : "/tmp") + "/";
+    shxfont::RemoveLeftoverScratch(folder);
+    const shxfont::TSignalHold hold;
+    FPath = MakeTemporaryFolder(folder + shxfont::ScratchPrefix(AFor), folder);
+    FGuard = std::make_unique<shxfont::TScratchGuard>(FPath);
 }
 
 TScratchFolder::~TScratchFolder() { RemoveQuietly(FPath); }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "ScratchFiles.h"
 
 namespace output {
 
@@ -14,11 +17,12 @@ namespace output {
 // folder built aside is removed.
 void WriteFolderAtomically(const std::string& APath, const std::function<void(const std::string&)>& AFill);
 
-// A scratch folder under the system's temporary folder, removed with
-// everything in it when the object ends.
+// A scratch folder under the system's temporary folder for writing AFor,
+// removed with everything in it when the object ends or a signal ends the
+// process.
 class TScratchFolder {
 public:
-    TScratchFolder();
+    explicit TScratchFolder(const std::string& AFor);
     ~TScratchFolder();
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;
@@ -26,6 +30,7 @@ public:
 
 private:
     std::string FPath;
+    std::unique_ptr<shxfont::TScratchGuard> FGuard;
 };
 
 // Makes a new folder (one that does not exist yet) in a folder being

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "ScratchFiles.h"
 #include "OutputMessages.h"
 
 extern char** environ;
@@ -38,6 +39,23 @@ bool IsFile(const std::string& APath) {
     return stat(APath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+// The caller's environment with Python in UTF-8 mode and a UTF-8 locale:
+// fontmake writes the font's names through Python's file encoding, which a
+// C locale makes ASCII, and a name with "©" would fail.
+std::vector<std::string> Utf8Environment() {
+    std::vector<std::string> env;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (name == "LC_ALL" || name == "LC_CTYPE" || name == "LANG" || name == "PYTHONUTF8" ||
+            name == "PYTHONIOENCODING")
+            continue;
+        env.push_back(text);
+    }
+    env.insert(env.end(), {"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "PYTHONUTF8=1", "PYTHONIOENCODING=utf-8"});
+    return env;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& AName) {
@@ -60,29 +78,39 @@ std::string FindFontmake(const std::string& ATarget) {
 }
 
 void CompileUfo(const std::string& AFontmake, const std::string& AUfo, const std::string& AFormat,
-                const std::string& AOutput, const std::string& ALog, const std::string& ATarget) {
+                const std::string& AOutput, const std::string& ALog, const std::string& ATarget,
+                bool ARetraced) {
     // Overlaps are kept: the outlines are joined already, and single-line
     // contours would vanish if overlaps were removed. The CFF is not
     // subroutinized, which takes long for large fonts and gains little.
     std::vector<std::string> args = {AFontmake, "-u", AUfo, "-o", AFormat, "--output-path", AOutput,
                                      "--keep-overlaps", "--verbose", "WARNING"};
-    if (AFormat == "otf") args.insert(args.end(), {"--optimize-cff", "1"});
+    if (AFormat == "otf") args.insert(args.end(), {"--optimize-cff", ARetraced ? "0" : "1"});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = Utf8Environment();
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, ALog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, AFontmake.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, AFontmake.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(error));
     int status = 0;
+    shxfont::SetScratchWriter(pid);  // a signal ends it before the scratch goes
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(errno));
+        if (errno != EINTR) {
+            shxfont::SetScratchWriter(0);
+            shxfont::RaiseError(msg::ToolNotStarted, ATarget.c_str(), "fontmake", std::strerror(errno));
+        }
     }
+    shxfont::SetScratchWriter(0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                                   : "ended by signal " + std::to_string(WTERMSIG(status));

@@ -15,9 +15,12 @@ std::string FindFontmake(const std::string& ATarget);
 
 // Compiles the UFO folder AUfo into AOutput ("otf" or "ttf" in AFormat)
 // with the fontmake at AFontmake (FindFontmake), its messages kept in
-// ALog. Raises EShxError naming ATarget when fontmake fails or writes
-// nothing.
+// ALog. ARetraced: the contours go out and back along themselves, which
+// the CFF optimizer would fold into nothing (a line and its way back become
+// one line of length 0), so the CFF is written as it is. Raises EShxError
+// naming ATarget when fontmake fails or writes nothing.
 void CompileUfo(const std::string& AFontmake, const std::string& AUfo, const std::string& AFormat,
-                const std::string& AOutput, const std::string& ALog, const std::string& ATarget);
+                const std::string& AOutput, const std::string& ALog, const std::string& ATarget,
+                bool ARetraced = false);
 
 }  // namespace output

@@ -1,6 +1,7 @@
 #include "FontMetrics.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "Text.h"
 
@@ -14,22 +15,48 @@ TFontMetrics MetricsOf(const shxfont::TShxFont& AFont) {
     metrics.UnitsPerEm = em * metrics.UnitsPerShapeUnit;
     metrics.Ascender = above * metrics.UnitsPerShapeUnit;
     metrics.Descender = -AFont.Below() * metrics.UnitsPerShapeUnit;
-    metrics.FamilyName = shxfont::Utf16ToUtf8(AFont.FontName(), true);
-    if (metrics.FamilyName.find_first_not_of(' ') == std::string::npos) {
-        std::string name = AFont.FontFileName();
-        if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-        if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-        metrics.FamilyName = shxfont::Utf16ToUtf8(shxfont::Utf8ToUtf16(name), true);
-    }
-    if (metrics.FamilyName.empty()) metrics.FamilyName = "Untitled";
     return metrics;
 }
 
-std::string FormatNumber(double AValue) {
-    if (AValue == 0) return "0";
+void TInkSpan::Add(const std::vector<TPointD>& APoints) {
+    for (const TPointD& p : APoints) {
+        Top = Any ? std::fmax(Top, p.Y) : p.Y;
+        Bottom = Any ? std::fmin(Bottom, p.Y) : p.Y;
+        Any = true;
+    }
+}
+
+TGlyphInk InkOf(const std::vector<TGlyph>& AGlyphs, const std::vector<TInkSpan>& ASpans) {
+    TGlyphInk ink;
+    std::optional<double> capitals;
+    for (size_t i = 0; i < AGlyphs.size() && i < ASpans.size(); ++i) {
+        const char32_t c = AGlyphs[i].Character;
+        const TInkSpan& span = ASpans[i];
+        if (!c || !span.Any) continue;
+        ink.Top = std::fmax(ink.Top, span.Top);
+        ink.Bottom = std::fmin(ink.Bottom, span.Bottom);
+        if (c == U'H') ink.CapHeight = span.Top;
+        if (c == U'x') ink.XHeight = span.Top;
+        if (c >= U'A' && c <= U'Z') capitals = std::fmax(capitals.value_or(span.Top), span.Top);
+    }
+    if (!ink.CapHeight) ink.CapHeight = capitals;
+    return ink;
+}
+
+void AppendNumber(std::string& AOut, double AValue) {
+    if (AValue == 0) {
+        AOut += '0';
+        return;
+    }
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, AValue);
-    return std::string(text, result.ptr);
+    AOut.append(text, result.ptr);
+}
+
+std::string FormatNumber(double AValue) {
+    std::string text;
+    AppendNumber(text, AValue);
+    return text;
 }
 
 std::string EscapeXml(const std::string& AUtf8) {

@@ -10,6 +10,7 @@
 #include "OutputMessages.h"
 #include "Text.h"
 #include "WholeFont.h"
+#include "WorkAllowance.h"
 
 namespace output {
 
@@ -93,12 +94,16 @@ void DrawGlyph(shxfont::TShxShape& AShape, double AScale, TPolylineCollector& AC
     }
 }
 
+int64_t ConvertedPointsCap(const shxfont::TShxFont& AFont) {
+    return std::max(kMaxConvertedPoints, shxfont::WholeFontAllowance(AFont));
+}
+
 namespace {
 
 // The glyphs drawn one after another, the first failure or the point that
 // passes the limit ending the drawing.
 void DrawInTurn(shxfont::TShxFont& AFont, double AScale, std::vector<TGlyph>& AGlyphs,
-                const std::vector<shxfont::TShxShape*>& AShapes) {
+                const std::vector<shxfont::TShxShape*>& AShapes, int64_t ACap) {
     const shxfont::TShxFont::TWholeFontWork pass(AFont);
     TPolylineCollector collector;
     int64_t points = 0;
@@ -107,8 +112,7 @@ void DrawInTurn(shxfont::TShxFont& AFont, double AScale, std::vector<TGlyph>& AG
         AGlyphs[i].PenDownMoves = collector.PenDownMoves();
         AGlyphs[i].Lines = collector.TakePolylines();
         for (const TPolyline& line : AGlyphs[i].Lines) points += static_cast<int64_t>(line.Points.size());
-        if (points > kMaxConvertedPoints)
-            shxfont::RaiseError(msg::TooManyPoints, AGlyphs[i].Number, static_cast<long long>(kMaxConvertedPoints));
+        if (points > ACap) shxfont::RaiseError(msg::TooManyPoints, AGlyphs[i].Number, static_cast<long long>(ACap));
     }
 }
 
@@ -116,7 +120,7 @@ void DrawInTurn(shxfont::TShxFont& AFont, double AScale, std::vector<TGlyph>& AG
 // when the points passed the limit on the way, which only the drawing in
 // turn places exactly.
 bool DrawOnEveryCore(const shxfont::TShxFont& AFont, double AScale, std::vector<TGlyph>& AGlyphs,
-                     const std::vector<int>& AGlyphOfShape) {
+                     const std::vector<int>& AGlyphOfShape, int64_t ACap) {
     std::vector<std::string> errors(AGlyphs.size());
     std::vector<char> drawn(AGlyphs.size());
     std::atomic<int64_t> points{0};
@@ -128,7 +132,7 @@ bool DrawOnEveryCore(const shxfont::TShxFont& AFont, double AScale, std::vector<
             TGlyph& glyph = AGlyphs[static_cast<size_t>(at)];
             drawn[static_cast<size_t>(at)] = false;
             errors[static_cast<size_t>(at)].clear();
-            if (points.load(std::memory_order_relaxed) > kMaxConvertedPoints) return;
+            if (points.load(std::memory_order_relaxed) > ACap) return;
             auto& collector = static_cast<TPolylineCollector&>(*ADrawing.Canvas());
             collector.Clear();
             glyph.EndX = glyph.EndY = 0;
@@ -156,7 +160,7 @@ bool DrawOnEveryCore(const shxfont::TShxFont& AFont, double AScale, std::vector<
                                 errors[i].c_str());
         }
         for (const TPolyline& line : glyph.Lines) total += static_cast<int64_t>(line.Points.size());
-        if (total > kMaxConvertedPoints) return false;
+        if (total > ACap) return false;
     }
     return true;
 }
@@ -190,7 +194,8 @@ std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const st
         if (!glyphs[i].Character) glyphs[i].Name = UniqueName(NameFromShape(shapes[i]->Name()), glyphs[i].Number, taken);
     // Every shape once: a pass over the whole font, whose work is bounded
     // by the font's size.
-    if (!DrawOnEveryCore(AFont, AScale, glyphs, glyphOfShape)) DrawInTurn(AFont, AScale, glyphs, shapes);
+    const int64_t cap = ConvertedPointsCap(AFont);
+    if (!DrawOnEveryCore(AFont, AScale, glyphs, glyphOfShape, cap)) DrawInTurn(AFont, AScale, glyphs, shapes, cap);
     return glyphs;
 }
 

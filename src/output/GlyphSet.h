@@ -39,16 +39,22 @@ struct TGlyph {
     double EndY = 0;
 };
 
-// The points all glyphs of one conversion may hold: many times what the
-// largest real fonts need (kst32b: about 180 000), and a bound on the
-// memory a file can make a conversion take (each drawing is bounded, but a
-// font may hold thousands of them).
+// The points all glyphs of one conversion may hold at least: many times
+// what most real fonts need (kst32b: about 180 000).
 inline constexpr int64_t kMaxConvertedPoints = int64_t{1} << 24;
+
+// The points a conversion of the font may hold, at its smoothness: at
+// least kMaxConvertedPoints, and as many as the pass over the font may
+// plot (shxfont::WholeFontAllowance), which grows with what the font's own
+// codes ask for. A real font then converts at any smoothness, with memory
+// in proportion to its own drawing, while a file still cannot make a
+// conversion take memory without end.
+int64_t ConvertedPointsCap(const shxfont::TShxFont& AFont);
 
 // Every shape that is a glyph, in file order: all but the header shape 0
 // and any later shape with a number taken before. Each is drawn on its own
 // from (0, 0) at AScale. A shape that fails to draw raises EShxError
-// naming it, and so do more points than kMaxConvertedPoints. AEncoding as
+// naming it, and so do more points than ConvertedPointsCap. AEncoding as
 // for ShapeCharacter, already resolved.
 std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const std::string& AEncoding);
 

@@ -56,4 +56,11 @@ std::vector<TContour> SingleLineContours(const std::vector<TPolyline>& ALines) {
     return contours;
 }
 
+std::vector<TContour> OpenContours(const std::vector<TPolyline>& ALines) {
+    std::vector<TContour> contours;
+    contours.reserve(ALines.size());
+    for (const TPolyline& line : ALines) contours.push_back(line.Points);
+    return contours;
+}
+
 }  // namespace output

@@ -21,4 +21,8 @@ std::vector<TContour> StrokeOutlines(const std::vector<TPolyline>& ALines, doubl
 // back through pn-1 .. p1. A dot gives its point twice.
 std::vector<TContour> SingleLineContours(const std::vector<TPolyline>& ALines);
 
+// Each stroke as an open contour, its points as they are: the form
+// single-line font sources keep, where the first point is a move.
+std::vector<TContour> OpenContours(const std::vector<TPolyline>& ALines);
+
 }  // namespace output

@@ -19,6 +19,8 @@ inline constexpr const char* EncodingForUnicode = "--encoding does not apply to 
 inline constexpr const char* UnknownEncoding = "Unknown encoding \"%s\"";
 inline constexpr const char* TextNeedsDxf = "--text applies to .dxf output only";
 inline constexpr const char* SheetNeedsSvg = "--sheet applies to .svg output only";
+inline constexpr const char* OutlineOptionsNeedAFont = "--style, --weight and --bearing apply to .ufo, .otf and .ttf output only";
+inline constexpr const char* FamilyNeedsAFont = "--family applies to .ufo, .otf, .ttf and .svg output only";
 inline constexpr const char* NotABigFont = "\"%s\" is not a big font";
 
 // Specimen sheets
@@ -27,6 +29,8 @@ inline constexpr const char* SheetCellOutOfRange = "Sheet Cell %g mm Outside %g.
 inline constexpr const char* SheetColumnsOutOfRange = "Sheet Columns %d Leave No Room for a Cell!";
 inline constexpr const char* SheetTooWide = "Sheet Grid %g mm Wider Than the Page's %g mm!";
 inline constexpr const char* SheetTooLargeForPng = "Sheet \"%s\" Too Large for a PNG: write a PDF or SVG!";
+inline constexpr const char* SheetPngPages = "Sheet \"%s\" too tall for one image: written as %zu pages, %s to %s\n";
+inline constexpr const char* SheetPagesNotToStdout = "A PNG sheet of %zu pages cannot go to the standard output: name a file";
 inline constexpr const char* SheetGlyphsFailed = "Sheet \"%s\" written; %d glyph(s) failed to draw, their cells say why";
 inline constexpr const char* SheetCairoError = "Error Drawing Sheet \"%s\": %s!";
 

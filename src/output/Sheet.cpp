@@ -5,10 +5,15 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "AtomicFile.h"
+#include "CellScale.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "FontInfo.h"
@@ -31,10 +36,13 @@ constexpr double kDefaultCell = 15;
 constexpr double kMinCell = 4, kMaxCell = 150;
 constexpr double kStroke = 0.2;
 constexpr double kPointsPerMm = 72 / 25.4;
+constexpr size_t kSegmentsPerStroke = 256;
 // A PNG sheet is drawn at this resolution, or less where it would exceed
-// the largest image cairo makes.
+// the largest image cairo makes, but not below the least at which a cell's
+// number still reads (a 15 mm cell is 44 pixels there); a sheet taller
+// than that is written as numbered pages.
 constexpr double kPngDpi = 150;
-constexpr double kMinPngDpi = 12;
+constexpr double kMinPngDpi = 75;
 constexpr int kMaxPngSide = 32767;
 
 enum class TFormat { Pdf, Svg, Png };
@@ -106,11 +114,16 @@ std::string CharacterLabel(const shxfont::TShxFont& AFont, uint16_t ANumber, con
 
 TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyphHeight) {
     TSection section;
-    for (const auto& line : shxfont::FontInfoLines(AFont)) section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    for (const auto& line : shxfont::FontInfoLines(AFont)) {
+        // The kind in the reader's words, not the window's panel's.
+        if (line.starts_with(u"FontKind: "))
+            section.Head.push_back(std::string("Kind: ") + FontKindWords(AFont.FontKind()));
+        else
+            section.Head.push_back(shxfont::Utf16ToUtf8(line, true));
+    }
     section.Head.push_back("Shapes: " + std::to_string(AFont.Count()));
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
-    double ymin = 0, ymax = 0;
-    std::vector<double> widths;
+    std::vector<TInkBox> boxes;
     const std::string codePage = CharacterCodePage(AFont);
     // Every shape once, on every core: a pass over the whole font, whose
     // work is bounded by the font's size.
@@ -124,29 +137,15 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
         const uint16_t number = AFont.GetShape(i)->Number();
         TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage),
                    std::move(drawn[static_cast<size_t>(i)])};
-        if (cell.Strokes.Error.empty()) {
-            ymin = std::min(ymin, cell.Strokes.Ymin);
-            ymax = std::max(ymax, cell.Strokes.Ymax);
-            widths.push_back(cell.Strokes.Xmax - cell.Strokes.Xmin);
-        }
+        if (cell.Strokes.Error.empty())
+            boxes.push_back({cell.Strokes.Xmin, cell.Strokes.Xmax, cell.Strokes.Ymin, cell.Strokes.Ymax});
         section.Cells.push_back(std::move(cell));
     }
-    // One scale for the whole font, so that sizes compare: the band from
-    // the font's descent to its ascent fills the glyph area, and the few
-    // widest glyphs may be cut by their cell rather than shrink the rest.
-    double above = AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() ? AFont.CharHeight() : AFont.Above();
-    double below = AFont.FontKind() == shxfont::fkBigFont && AFont.IsExtended() ? 0 : AFont.Below();
-    if (!AFont.IsFont() || above <= 0) above = ymax, below = -ymin;
-    double band = above + below;
-    if (!(band > 0)) band = 1;
-    double scale = AGlyphHeight / band;
-    if (!widths.empty()) {
-        std::sort(widths.begin(), widths.end());
-        const double wide = widths[std::min(widths.size() - 1, widths.size() * 98 / 100)];
-        if (wide > 0) scale = std::min(scale, AGlyphWidth / wide);
-    }
-    section.Scale = scale;
-    section.Descent = below;
+    // One scale for the whole font, so that sizes compare: the band most
+    // glyphs' ink lies in fills the glyph area, as in the glyph map.
+    const TInkBand band = InkBandOf(boxes);
+    section.Scale = CellScale(band, AGlyphWidth, AGlyphHeight);
+    section.Descent = -band.Bottom;
     return section;
 }
 
@@ -192,6 +191,24 @@ TLayout MakeLayout(const TSheetOptions& AOptions, TFormat AFormat) {
 void SetFont(cairo_t* ACr, double ASize, bool ABold = false) {
     cairo_select_font_face(ACr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            ABold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(ACr, ASize);
+}
+
+// The label's face: the sheet's own, or the CJK face where the sheet's
+// lacks a character of the text (cairo's text takes one face, without
+// falling back glyph by glyph).
+void SetLabelFont(cairo_t* ACr, double ASize, const std::string& AText) {
+    SetFont(ACr, ASize);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    bool missing = false;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(ACr), 0, 0, AText.c_str(), -1, &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < count; ++i) missing = missing || glyphs[i].index == 0;
+        cairo_glyph_free(glyphs);
+    }
+    if (!missing) return;
+    cairo_select_font_face(ACr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(ACr, ASize);
 }
 
@@ -261,6 +278,7 @@ void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const 
     cairo_set_source_rgb(ACr, 0.25, 0.25, 0.25);
     ShowText(ACr, ALeft + pad * 0.6, ATop + strip * 0.74, ACell.Number);
     if (!ACell.Character.empty()) {
+        SetLabelFont(ACr, labelSize, ACell.Character);
         cairo_text_extents_t extents;
         cairo_text_extents(ACr, ACell.Character.c_str(), &extents);
         ShowText(ACr, ALeft + cell - pad * 0.6 - extents.x_advance, ATop + strip * 0.74, ACell.Character);
@@ -283,11 +301,21 @@ void DrawCell(cairo_t* ACr, const TSection& ASection, const TCell& ACell, const 
     cairo_set_line_width(ACr, kStroke);
     cairo_set_line_cap(ACr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(ACr, CAIRO_LINE_JOIN_ROUND);
+    // Stroked a few hundred segments at a time: a rasterizer given one path
+    // of many crossing segments (a glyph of thousands of circles drawn over
+    // each other) spends time that grows with the crossings, far beyond
+    // the segments' count; opaque pieces with round ends look the same.
+    size_t segments = 0;
     for (const TPolyline& line : glyph.Lines) {
         const std::vector<TPointD>& points = line.Points;
         cairo_move_to(ACr, centre + points.front().X * scale, baseline - points.front().Y * scale);
-        for (size_t i = 1; i < points.size(); ++i)
+        for (size_t i = 1; i < points.size(); ++i) {
             cairo_line_to(ACr, centre + points[i].X * scale, baseline - points[i].Y * scale);
+            if (++segments % kSegmentsPerStroke == 0 && i + 1 < points.size()) {
+                cairo_stroke(ACr);
+                cairo_move_to(ACr, centre + points[i].X * scale, baseline - points[i].Y * scale);
+            }
+        }
     }
     cairo_stroke(ACr);
     cairo_restore(ACr);
@@ -303,6 +331,30 @@ void DrawRows(cairo_t* ACr, const TSection& ASection, const TLayout& ALayout, si
     }
 }
 
+// One page of a sheet: a run of one section's cells.
+struct TPage {
+    const TSection* Section;
+    size_t First, End;
+};
+
+// The pages: each section's cells in runs of APerPage, and at least one
+// page for each section. Both the page loop and the "Page k of n" of every
+// head take their count from here.
+std::vector<TPage> PlanPages(const std::vector<TSection>& ASections, size_t APerPage) {
+    std::vector<TPage> pages;
+    for (const TSection& section : ASections) {
+        size_t first = 0;
+        do {
+            const size_t end = std::min(section.Cells.size(), first + APerPage);
+            pages.push_back({&section, first, end});
+            first = end;
+        } while (first < section.Cells.size());
+    }
+    return pages;
+}
+
+std::string PageLabel(size_t AIndex, size_t ATotal) { return shxfont::FormatMessage("Page %zu of %zu", AIndex + 1, ATotal); }
+
 size_t Rows(size_t ACells, int AColumns) { return (ACells + static_cast<size_t>(AColumns) - 1) / static_cast<size_t>(AColumns); }
 
 cairo_status_t AppendBytes(void* AOut, const unsigned char* AData, unsigned int ALength) {
@@ -317,81 +369,131 @@ void CheckStatus(cairo_status_t AStatus, const std::string& APath) {
 using TSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using TContext = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
+// The creation time a PDF carries: SOURCE_DATE_EPOCH's, as reproducible
+// builds set it, or none, so that two runs write the same bytes.
+void SetCreationDate(cairo_surface_t* ASurface) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    long long seconds = 0;
+    const char* end = epoch ? epoch + std::strlen(epoch) : nullptr;
+    std::string date;  // cairo leaves out a date it cannot read
+    if (epoch && *epoch && std::from_chars(epoch, end, seconds).ptr == end && seconds >= 0) {
+        const time_t time = static_cast<time_t>(seconds);
+        tm utc{};
+        char text[32];
+        if (gmtime_r(&time, &utc) && std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) > 0) date = text;
+    }
+    cairo_pdf_surface_set_metadata(ASurface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
+}
+
 // A4 pages, each with the head of its font and its page number.
 void WritePdf(const std::vector<TSection>& ASections, const TLayout& ALayout, std::string& AOut, const std::string& APath) {
     TSurface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &AOut, kPageWidth * kPointsPerMm,
                                                          kPageHeight * kPointsPerMm),
                      cairo_surface_destroy);
+    SetCreationDate(surface.get());
     TContext cr(cairo_create(surface.get()), cairo_destroy);
     cairo_scale(cr.get(), kPointsPerMm, kPointsPerMm);
     const size_t perPage = static_cast<size_t>(ALayout.RowsPerPage) * static_cast<size_t>(ALayout.Columns);
-    size_t pages = 0;
-    for (const TSection& section : ASections) pages += std::max<size_t>(1, (section.Cells.size() + perPage - 1) / perPage);
-    size_t page = 0;
-    for (const TSection& section : ASections) {
-        size_t first = 0;
-        do {
-            const size_t end = std::min(section.Cells.size(), first + perPage);
-            DrawHead(cr.get(), section, kMargin, kPageWidth, shxfont::FormatMessage("Page %zu of %zu", ++page, pages));
-            DrawRows(cr.get(), section, ALayout, first, end, kMargin + kHeaderHeight);
-            cairo_show_page(cr.get());
-            first = end;
-        } while (first < section.Cells.size());
+    const std::vector<TPage> pages = PlanPages(ASections, perPage);
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const TPage& page = pages[k];
+        DrawHead(cr.get(), *page.Section, kMargin, kPageWidth, PageLabel(k, pages.size()));
+        DrawRows(cr.get(), *page.Section, ALayout, page.First, page.End, kMargin + kHeaderHeight);
+        cairo_show_page(cr.get());
     }
     cr.reset();
     cairo_surface_finish(surface.get());
     CheckStatus(cairo_surface_status(surface.get()), APath);
 }
 
-double TallHeight(const std::vector<TSection>& ASections, const TLayout& ALayout) {
+// Every section whole, one under the other: the one tall page of an SVG
+// or PNG sheet.
+std::vector<TPage> TallPage(const std::vector<TSection>& ASections) {
+    std::vector<TPage> whole;
+    for (const TSection& section : ASections) whole.push_back({&section, 0, section.Cells.size()});
+    return whole;
+}
+
+double StackHeight(const std::vector<TPage>& APages, const TLayout& ALayout) {
     double height = kMargin;
-    for (const TSection& section : ASections)
-        height += kHeaderHeight + static_cast<double>(Rows(section.Cells.size(), ALayout.Columns)) * ALayout.Cell + kMargin;
+    for (const TPage& page : APages)
+        height += kHeaderHeight + static_cast<double>(Rows(page.End - page.First, ALayout.Columns)) * ALayout.Cell + kMargin;
     return height;
 }
 
-void DrawTall(cairo_t* ACr, const std::vector<TSection>& ASections, const TLayout& ALayout) {
+// The runs of cells one under the other, each under its font's head;
+// APageLabel, when not empty, stands in the heads.
+void DrawStack(cairo_t* ACr, const std::vector<TPage>& APages, const TLayout& ALayout, const std::string& APageLabel) {
     double top = kMargin;
-    for (const TSection& section : ASections) {
-        DrawHead(ACr, section, top, ALayout.Width, "");
-        DrawRows(ACr, section, ALayout, 0, section.Cells.size(), top + kHeaderHeight);
-        top += kHeaderHeight + static_cast<double>(Rows(section.Cells.size(), ALayout.Columns)) * ALayout.Cell + kMargin;
+    for (const TPage& page : APages) {
+        DrawHead(ACr, *page.Section, top, ALayout.Width, APageLabel);
+        DrawRows(ACr, *page.Section, ALayout, page.First, page.End, top + kHeaderHeight);
+        top += kHeaderHeight + static_cast<double>(Rows(page.End - page.First, ALayout.Columns)) * ALayout.Cell + kMargin;
     }
 }
 
 void WriteSvg(const std::vector<TSection>& ASections, const TLayout& ALayout, std::string& AOut, const std::string& APath) {
-    const double height = TallHeight(ASections, ALayout);
+    const std::vector<TPage> pages = TallPage(ASections);
     // In millimetres: the document's unit is the drawing's.
-    TSurface surface(cairo_svg_surface_create_for_stream(AppendBytes, &AOut, ALayout.Width, height),
+    TSurface surface(cairo_svg_surface_create_for_stream(AppendBytes, &AOut, ALayout.Width, StackHeight(pages, ALayout)),
                      cairo_surface_destroy);
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
     TContext cr(cairo_create(surface.get()), cairo_destroy);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
-    DrawTall(cr.get(), ASections, ALayout);
+    DrawStack(cr.get(), pages, ALayout, "");
     cr.reset();
     cairo_surface_finish(surface.get());
     CheckStatus(cairo_surface_status(surface.get()), APath);
 }
 
-void WritePng(const std::vector<TSection>& ASections, const TLayout& ALayout, std::string& AOut, const std::string& APath) {
-    const double height = TallHeight(ASections, ALayout);
-    const double longest = std::max(height, ALayout.Width) / 25.4;
-    const double dpi = std::min(kPngDpi, kMaxPngSide / longest);
-    if (dpi < kMinPngDpi) shxfont::RaiseError(msg::SheetTooLargeForPng, APath.c_str());
-    const double pixelsPerMm = dpi / 25.4;
-    TSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(ALayout.Width * pixelsPerMm)),
-                                                static_cast<int>(std::ceil(height * pixelsPerMm))),
+// One PNG image of the runs given at APixelsPerMm.
+std::string PngImage(const std::vector<TPage>& APages, const TLayout& ALayout, double APixelsPerMm,
+                     const std::string& APageLabel, const std::string& APath) {
+    // Rounding may not take a side past the largest image.
+    const auto pixels = [&](double AMm) { return std::min(kMaxPngSide, static_cast<int>(std::ceil(AMm * APixelsPerMm))); };
+    TSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels(ALayout.Width),
+                                                pixels(StackHeight(APages, ALayout))),
                      cairo_surface_destroy);
     CheckStatus(cairo_surface_status(surface.get()), APath);
     TContext cr(cairo_create(surface.get()), cairo_destroy);
-    cairo_scale(cr.get(), pixelsPerMm, pixelsPerMm);
+    cairo_scale(cr.get(), APixelsPerMm, APixelsPerMm);
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
-    DrawTall(cr.get(), ASections, ALayout);
+    DrawStack(cr.get(), APages, ALayout, APageLabel);
     cr.reset();
     cairo_surface_flush(surface.get());
-    CheckStatus(cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &AOut), APath);
+    std::string bytes;
+    CheckStatus(cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes), APath);
+    return bytes;
+}
+
+// The name of page AIndex of a PNG sheet: "x.png" gives "x-1.png".
+std::string PngPageName(const std::string& APath, size_t AIndex) {
+    const size_t dot = APath.size() - 4;
+    return APath.substr(0, dot) + "-" + std::to_string(AIndex + 1) + APath.substr(dot);
+}
+
+// One tall image, at a lower resolution where 150 dpi would exceed the
+// largest image; a sheet too tall even at the least resolution becomes
+// pages of one font's cells each, as tall as an image may be.
+std::vector<std::pair<std::string, std::string>> WritePng(const std::vector<TSection>& ASections, const TLayout& ALayout,
+                                                          const std::string& APath) {
+    const std::vector<TPage> whole = TallPage(ASections);
+    const double longest = std::max(StackHeight(whole, ALayout), ALayout.Width) / 25.4;
+    const double dpi = std::min(kPngDpi, kMaxPngSide / longest);
+    if (dpi >= kMinPngDpi) return {{APath, PngImage(whole, ALayout, dpi / 25.4, "", APath)}};
+    const double pixelsPerMm = kMinPngDpi / 25.4;
+    const double tallest = kMaxPngSide / pixelsPerMm;
+    const int rows = static_cast<int>((tallest - 2 * kMargin - kHeaderHeight) / ALayout.Cell);
+    if (ALayout.Width * pixelsPerMm > kMaxPngSide || rows < 1) shxfont::RaiseError(msg::SheetTooLargeForPng, APath.c_str());
+    const std::vector<TPage> pages = PlanPages(ASections, static_cast<size_t>(rows) * static_cast<size_t>(ALayout.Columns));
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const std::string name = PngPageName(APath, k);
+        files.emplace_back(name, PngImage({pages[k]}, ALayout, pixelsPerMm, PageLabel(k, pages.size()), name));
+    }
+    return files;
 }
 
 }  // namespace
@@ -402,6 +504,15 @@ std::string CharacterCodePage(const shxfont::TShxFont& AFont) {
         return ResolveEncoding(AFont, "");
     } catch (const shxfont::EShxError&) {
         return {};  // a code page iconv does not know: numbers only
+    }
+}
+
+const char* FontKindWords(shxfont::TShxFontKind AKind) {
+    switch (AKind) {
+        case shxfont::fkShpFont: return "Shapes";
+        case shxfont::fkUniFont: return "Unicode";
+        case shxfont::fkBigFont: return "Big font";
+        default: return "Unknown";
     }
 }
 
@@ -429,7 +540,8 @@ char32_t LabelCharacter(const shxfont::TShxFont& AFont, uint16_t ANumber, const 
     return IsCharacter(ANumber) ? ANumber : 0;
 }
 
-int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions) {
+int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions,
+               std::vector<std::string>* AFiles) {
     const TFormat format = FormatOf(APath);
     const TLayout layout = MakeLayout(AOptions, format);
     const double glyphWidth = layout.Cell - 2 * layout.Pad();
@@ -448,13 +560,17 @@ int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetO
     };
     section(AFont);
     if (AOptions.BigFont) section(*AOptions.BigFont);
-    std::string bytes;
+    std::vector<std::pair<std::string, std::string>> files(1, {APath, std::string()});
     switch (format) {
-        case TFormat::Pdf: WritePdf(sections, layout, bytes, APath); break;
-        case TFormat::Svg: WriteSvg(sections, layout, bytes, APath); break;
-        case TFormat::Png: WritePng(sections, layout, bytes, APath); break;
+        case TFormat::Pdf: WritePdf(sections, layout, files.front().second, APath); break;
+        case TFormat::Svg: WriteSvg(sections, layout, files.front().second, APath); break;
+        case TFormat::Png: files = WritePng(sections, layout, APath); break;
     }
-    shxfont::WriteFileAtomically(APath, bytes);
+    if (AFiles) AFiles->clear();
+    for (const auto& [name, bytes] : files) {
+        shxfont::WriteFileAtomically(name, bytes);
+        if (AFiles) AFiles->push_back(name);
+    }
     int failed = 0;
     for (const TSection& section : sections)
         for (const TCell& cell : section.Cells) failed += cell.Strokes.Error.empty() ? 0 : 1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Font.h"
 
@@ -12,6 +13,10 @@ namespace output {
 // The code page a big font's codes are read in for their characters: its
 // own, or "" when it has none that iconv knows; "" for other fonts.
 std::string CharacterCodePage(const shxfont::TShxFont& AFont);
+
+// A font's kind in the words of the sheets and the glyph map: "Shapes",
+// "Unicode", "Big font" ("Unknown" for a font never read).
+const char* FontKindWords(shxfont::TShxFontKind AKind);
 
 // A shape's number as a sheet and the glyph map show it: "U+0416" in a
 // Unicode font, "0x8140" or "0x41" in a big font, "65 0x41" otherwise.
@@ -35,9 +40,13 @@ struct TSheetOptions {
 };
 
 // Writes the sheet; the format comes from APath's extension: .pdf (A4
-// pages), .svg or .png (one tall sheet). The file is replaced only when it
-// is complete. Raises shxfont::EShxError on failure. A glyph that fails to
-// draw shows its message in its cell; the count of such glyphs is returned.
-int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions);
+// pages), .svg or .png (one tall sheet). A PNG too tall for one image even
+// at a lowered resolution is written as pages beside it instead, "x.png"
+// as "x-1.png", "x-2.png"... AFiles, when given, receives the names of the
+// files written. Each file is replaced only when it is complete. Raises
+// shxfont::EShxError on failure. A glyph that fails to draw shows its
+// message in its cell; the count of such glyphs is returned.
+int WriteSheet(shxfont::TShxFont& AFont, const std::string& APath, const TSheetOptions& AOptions,
+               std::vector<std::string>* AFiles = nullptr);
 
 }  // namespace output

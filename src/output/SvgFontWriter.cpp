@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 
 #include "SvgWriter.h"
@@ -16,16 +17,40 @@ std::string PathData(const std::vector<TPolyline>& ALines) {
     return d;
 }
 
+namespace {
+
+// An XML id from the font's PostScript name: letters, digits, '-', '_'
+// and '.', starting with a letter.
+std::string FontId(const std::string& APostScriptName) {
+    std::string id;
+    for (char c : APostScriptName) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.';
+        id += keep ? c : '_';
+    }
+    if (id.empty() || !((id[0] >= 'A' && id[0] <= 'Z') || (id[0] >= 'a' && id[0] <= 'z'))) id = "font-" + id;
+    return id;
+}
+
+}  // namespace
+
 std::string SvgFontText(const TFontMetrics& AMetrics, const std::vector<TGlyph>& AGlyphs) {
-    const std::string family = EscapeXml(AMetrics.FamilyName);
+    const std::string family = EscapeXml(AMetrics.Names.Family);
     const std::string halfEm = std::to_string(AMetrics.UnitsPerEm / 2);
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\">\r\n<defs>\r\n"
-                      "<font id=\"font\" horiz-adv-x=\"" + halfEm + "\">\r\n"
+    std::vector<TInkSpan> spans(AGlyphs.size());
+    for (size_t i = 0; i < AGlyphs.size(); ++i)
+        for (const TPolyline& line : AGlyphs[i].Lines) spans[i].Add(line.Points);
+    const TGlyphInk ink = InkOf(AGlyphs, spans);
+    std::string heights;
+    if (ink.CapHeight) heights += " cap-height=\"" + std::to_string(std::lround(*ink.CapHeight)) + "\"";
+    if (ink.XHeight) heights += " x-height=\"" + std::to_string(std::lround(*ink.XHeight)) + "\"";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\">\n<defs>\n"
+                      "<font id=\"" + FontId(AMetrics.Names.PostScriptName) + "\" horiz-adv-x=\"" + halfEm + "\">\n"
                       "<font-face font-family=\"" + family + "\" units-per-em=\"" +
                       std::to_string(AMetrics.UnitsPerEm) + "\" ascent=\"" + std::to_string(AMetrics.Ascender) +
-                      "\" descent=\"" + std::to_string(AMetrics.Descender) + "\"/>\r\n"
-                      "<missing-glyph horiz-adv-x=\"" + halfEm + "\"/>\r\n";
+                      "\" descent=\"" + std::to_string(AMetrics.Descender) + "\"" + heights + "/>\n"
+                      "<missing-glyph horiz-adv-x=\"" + halfEm + "\"/>\n";
     for (const TGlyph& glyph : AGlyphs) {
         out += "<glyph";
         if (glyph.Character) {
@@ -34,9 +59,9 @@ std::string SvgFontText(const TFontMetrics& AMetrics, const std::vector<TGlyph>&
             out += std::string(" unicode=\"") + reference + "\"";
         }
         out += " glyph-name=\"" + EscapeXml(glyph.Name) + "\" horiz-adv-x=\"" + FormatNumber(glyph.EndX > 0 ? glyph.EndX : 0) + "\" d=\"" +
-               PathData(glyph.Lines) + "\"/>\r\n";
+               PathData(glyph.Lines) + "\"/>\n";
     }
-    return out + "</font>\r\n</defs>\r\n</svg>\r\n";
+    return out + "</font>\n</defs>\n</svg>\n";
 }
 
 }  // namespace output

@@ -1,5 +1,7 @@
 #include "UfoWriter.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -31,44 +33,47 @@ std::string IntegerEntry(const std::string& AKey, long long AValue) {
     return Key(AKey) + "  <integer>" + std::to_string(AValue) + "</integer>\r\n";
 }
 
-// The PostScript name: printable ASCII without the characters PostScript
-// reserves, at most 63 bytes.
-std::string PostScriptName(const std::string& AFamily) {
-    std::string name;
-    for (char c : AFamily) {
-        if (c >= 33 && c <= 126 && !std::strchr("[](){}<>/%", c)) name += c;
-    }
-    if (name.empty()) name = "Untitled";
-    if (name.size() > 55) name.resize(55);
-    return name + "-Regular";
+// A name record for Windows in English, which every system reads.
+std::string NameRecord(int AId, const std::string& AText) {
+    return "  <dict>\r\n  <key>nameID</key><integer>" + std::to_string(AId) +
+           "</integer>\r\n  <key>platformID</key><integer>3</integer>\r\n"
+           "  <key>encodingID</key><integer>1</integer>\r\n  <key>languageID</key><integer>1033</integer>\r\n"
+           "  <key>string</key><string>" + EscapeXml(AText) + "</string>\r\n  </dict>\r\n";
 }
 
-// The vertical extent of all contours, for the Windows metrics: Windows
-// cuts off ink above the ascent and below the descent they give.
-struct TInkExtent {
-    double Top = 0;
-    double Bottom = 0;
-    void Add(const std::vector<TContour>& AContours) {
-        for (const TContour& contour : AContours)
-            for (const TPointD& p : contour) {
-                Top = std::fmax(Top, p.Y);
-                Bottom = std::fmin(Bottom, p.Y);
-            }
-    }
-};
-
 // The Windows ascent and descent: the usual line spacing of 1.2 em, or
-// more where the ink reaches further.
-std::string FontInfo(const TFontMetrics& AMetrics, const TInkExtent& AInk) {
+// more where the ink of a character reaches further (Windows cuts off ink
+// beyond them). Cap height from H, else the tallest capital; x-height from
+// x; without them the compiler's defaults stand.
+std::string FontInfo(const TFontMetrics& AMetrics, const TGlyphInk& AInk) {
+    const TFontNames& names = AMetrics.Names;
     const long long lineTop = std::llround(1.2 * AMetrics.UnitsPerEm) + AMetrics.Descender;
     const long long winAscent = std::max(lineTop, static_cast<long long>(std::ceil(AInk.Top)));
     const long long winDescent = std::max<long long>(-AMetrics.Descender, static_cast<long long>(std::ceil(-AInk.Bottom)));
-    return Plist("<dict>\r\n" + StringEntry("familyName", AMetrics.FamilyName) + StringEntry("styleName", "Regular") +
-                 IntegerEntry("unitsPerEm", AMetrics.UnitsPerEm) + IntegerEntry("ascender", AMetrics.Ascender) +
-                 IntegerEntry("descender", AMetrics.Descender) + IntegerEntry("openTypeOS2WinAscent", winAscent) +
-                 IntegerEntry("openTypeOS2WinDescent", winDescent) +
-                 IntegerEntry("versionMajor", 1) + IntegerEntry("versionMinor", 0) +
-                 StringEntry("postscriptFontName", PostScriptName(AMetrics.FamilyName)) + "</dict>\r\n");
+    std::string body = StringEntry("familyName", names.Family) + StringEntry("styleName", names.Style);
+    if (names.AsciiFamily != names.Family || names.AsciiStyle != names.Style) {
+        // A CFF font's family and full name are ASCII strings: they take
+        // the ASCII names, and the name table keeps the true ones.
+        const bool mapped = names.Style == "Regular" || names.Style == "Bold";
+        body += StringEntry("styleMapFamilyName", mapped ? names.Family : names.Family + " " + names.Style) +
+                StringEntry("openTypeNamePreferredFamilyName", names.AsciiFamily) +
+                StringEntry("openTypeNamePreferredSubfamilyName", names.AsciiStyle) +
+                StringEntry("postscriptFullName", names.AsciiFamily + " " + names.AsciiStyle) +
+                Key("openTypeNameRecords") + "  <array>\r\n" + NameRecord(4, names.Family + " " + names.Style) +
+                NameRecord(16, names.Family) + NameRecord(17, names.Style) + "  </array>\r\n";
+    }
+    if (!names.Copyright.empty()) body += StringEntry("copyright", names.Copyright);
+    if (!names.Record.empty()) body += StringEntry("openTypeNameDescription", names.Record);
+    body += IntegerEntry("unitsPerEm", AMetrics.UnitsPerEm) + IntegerEntry("ascender", AMetrics.Ascender) +
+            IntegerEntry("descender", AMetrics.Descender);
+    if (AInk.CapHeight) body += IntegerEntry("capHeight", std::llround(*AInk.CapHeight));
+    if (AInk.XHeight) body += IntegerEntry("xHeight", std::llround(*AInk.XHeight));
+    body += IntegerEntry("openTypeOS2WinAscent", winAscent) + IntegerEntry("openTypeOS2WinDescent", winDescent) +
+            IntegerEntry("openTypeOS2WeightClass", names.Weight) +
+            // fsType 0: installable, as the user's own fonts are.
+            Key("openTypeOS2Type") + "  <array/>\r\n" + IntegerEntry("versionMajor", 1) +
+            IntegerEntry("versionMinor", 0) + StringEntry("postscriptFontName", names.PostScriptName);
+    return Plist("<dict>\r\n" + body + "</dict>\r\n");
 }
 
 // A name Windows keeps for a device, whatever follows it after a dot.
@@ -118,16 +123,24 @@ std::string GlyphFileName(const std::string& AName, std::set<std::string>& ATake
     return name + ".glif";
 }
 
-void AppendContours(std::string& AOut, const std::vector<TContour>& AContours) {
+// An open contour starts with a move: the pen goes down there and the
+// contour does not close.
+void AppendContours(std::string& AOut, const std::vector<TContour>& AContours, bool AOpen, double ADx) {
     for (const TContour& contour : AContours) {
         AOut += "    <contour>\r\n";
-        for (const TPointD& p : contour)
-            AOut += "      <point x=\"" + FormatNumber(p.X) + "\" y=\"" + FormatNumber(p.Y) + "\" type=\"line\"/>\r\n";
+        for (size_t i = 0; i < contour.size(); ++i) {
+            AOut += "      <point x=\"";
+            AppendNumber(AOut, contour[i].X + ADx);
+            AOut += "\" y=\"";
+            AppendNumber(AOut, contour[i].Y);
+            AOut += AOpen && i == 0 ? "\" type=\"move\"/>\r\n" : "\" type=\"line\"/>\r\n";
+        }
         AOut += "    </contour>\r\n";
     }
 }
 
-std::string Glif(const std::string& AName, int AAdvance, char32_t ACharacter, const std::vector<TContour>& AContours) {
+std::string Glif(const std::string& AName, int AAdvance, char32_t ACharacter, const std::vector<TContour>& AContours,
+                 bool AOpen = false, double ADx = 0) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<glyph name=\"" + EscapeXml(AName) +
                       "\" format=\"2\">\r\n  <advance width=\"" + std::to_string(AAdvance) + "\"/>\r\n";
     if (ACharacter) {
@@ -135,8 +148,11 @@ std::string Glif(const std::string& AName, int AAdvance, char32_t ACharacter, co
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(ACharacter));
         out += std::string("  <unicode hex=\"") + hex + "\"/>\r\n";
     }
+    size_t points = 0;
+    for (const TContour& contour : AContours) points += contour.size();
+    out.reserve(out.size() + 64 * points + 40 * AContours.size() + 64);
     out += "  <outline>\r\n";
-    AppendContours(out, AContours);
+    AppendContours(out, AContours, AOpen, ADx);
     return out + "  </outline>\r\n</glyph>\r\n";
 }
 
@@ -148,11 +164,24 @@ std::vector<TContour> NotdefBox(const TFontMetrics& AMetrics) {
             {{x0 + t, t}, {x0 + t, h - t}, {x1 - t, h - t}, {x1 - t, t}}};
 }
 
-// Every glyph's file text. Joining the strokes is most of a large font's
-// work, and each glyph's is its own, so it is shared among the cores.
-std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoOptions& AOptions, TInkExtent& AInk) {
-    std::vector<std::string> glifs(AGlyphs.size());
-    std::vector<TInkExtent> inks(AGlyphs.size());
+// The cores this process may run on (taskset and container limits give
+// fewer than the machine has): more threads than that only wait on each
+// other.
+size_t UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<size_t>(CPU_COUNT(&set));
+    return std::max<size_t>(std::thread::hardware_concurrency(), 1);
+}
+
+// Writes every glyph's file (AFiles[i] for AGlyphs[i]). Joining the
+// strokes and writing the files is most of a large font's work, and each
+// glyph's is its own, so it is shared among the cores; each glyph's text
+// depends on that glyph alone, so the files are the same whatever the
+// number of cores.
+TGlyphInk WriteGlifs(const std::string& AFolder, const std::vector<TGlyph>& AGlyphs,
+                     const std::vector<std::string>& AFiles, const TUfoOptions& AOptions) {
+    std::vector<TInkSpan> spans(AGlyphs.size());
     std::atomic<size_t> next{0};
     std::mutex failing;
     std::exception_ptr failure;
@@ -160,11 +189,18 @@ std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoO
         try {
             for (size_t i; (i = next++) < AGlyphs.size();) {
                 const TGlyph& glyph = AGlyphs[i];
-                const std::vector<TContour> contours = AOptions.SingleLine
-                                                           ? SingleLineContours(glyph.Lines)
-                                                           : StrokeOutlines(glyph.Lines, AOptions.StrokeWidth);
-                inks[i].Add(contours);
-                glifs[i] = Glif(glyph.Name, AdvanceOf(glyph), glyph.Character, contours);
+                const std::vector<TContour> contours = !AOptions.SingleLine ? StrokeOutlines(glyph.Lines, AOptions.StrokeWidth)
+                                                       : AOptions.OpenPaths ? OpenContours(glyph.Lines)
+                                                                            : SingleLineContours(glyph.Lines);
+                for (const TContour& contour : contours) spans[i].Add(contour);
+                // Room on either side, so that strokes never meet across
+                // glyphs; a glyph without an advance draws over the next
+                // one and keeps its place.
+                const int advance = AdvanceOf(glyph);
+                const int bearing = advance > 0 ? AOptions.Bearing : 0;
+                WriteNewFile(AFolder + "/" + AFiles[i],
+                             Glif(glyph.Name, std::min(advance + 2 * bearing, 65535), glyph.Character, contours,
+                                  AOptions.SingleLine && AOptions.OpenPaths, bearing));
             }
         } catch (...) {  // the first failure ends the work and is raised once all threads stop
             next = AGlyphs.size();
@@ -172,17 +208,13 @@ std::vector<std::string> GlifsOf(const std::vector<TGlyph>& AGlyphs, const TUfoO
             if (!failure) failure = std::current_exception();
         }
     };
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = UsableCores();
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads && t * 64 < AGlyphs.size(); ++t) helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers) helper.join();
     if (failure) std::rethrow_exception(failure);
-    for (const TInkExtent& ink : inks) {
-        AInk.Top = std::fmax(AInk.Top, ink.Top);
-        AInk.Bottom = std::fmin(AInk.Bottom, ink.Bottom);
-    }
-    return glifs;
+    return InkOf(AGlyphs, spans);
 }
 
 }  // namespace
@@ -196,19 +228,22 @@ void WriteUfo(const std::string& AFolder, const TFontMetrics& AMetrics, const st
               const TUfoOptions& AOptions) {
     const std::string glyphsFolder = AFolder + "/glyphs";
     MakeNewFolder(glyphsFolder);
+    // The files' names first, in the glyphs' order, as a clash takes the
+    // next number.
     std::set<std::string> takenFiles;
     std::string contents = "<dict>\r\n";
     std::string order = "<dict>\r\n" + Key("public.glyphOrder") + "  <array>\r\n";
-    auto add = [&](const std::string& AName, const std::string& AGlif) {
-        const std::string file = GlyphFileName(AName, takenFiles);
-        WriteNewFile(glyphsFolder + "/" + file, AGlif);
+    auto add = [&](const std::string& AName) {
+        std::string file = GlyphFileName(AName, takenFiles);
         contents += StringEntry(AName, file);
         order += "    <string>" + EscapeXml(AName) + "</string>\r\n";
+        return file;
     };
-    add(".notdef", Glif(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics)));
-    TInkExtent ink;
-    const std::vector<std::string> glifs = GlifsOf(AGlyphs, AOptions, ink);
-    for (size_t i = 0; i < AGlyphs.size(); ++i) add(AGlyphs[i].Name, glifs[i]);
+    WriteNewFile(glyphsFolder + "/" + add(".notdef"), Glif(".notdef", AMetrics.UnitsPerEm / 2, 0, NotdefBox(AMetrics)));
+    std::vector<std::string> files;
+    files.reserve(AGlyphs.size());
+    for (const TGlyph& glyph : AGlyphs) files.push_back(add(glyph.Name));
+    const TGlyphInk ink = WriteGlifs(glyphsFolder, AGlyphs, files, AOptions);
     WriteNewFile(glyphsFolder + "/contents.plist", Plist(contents + "</dict>\r\n"));
     WriteNewFile(AFolder + "/lib.plist", Plist(order + "  </array>\r\n</dict>\r\n"));
     WriteNewFile(AFolder + "/fontinfo.plist", FontInfo(AMetrics, ink));

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 
+#include "ArcExtremes.h"
 #include "FloatChecks.h"
 #include "Interpreter.h"
 
@@ -36,7 +36,7 @@ struct TCosSinTable {
     TCosSinTable() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const long double value = nan;
-        Entries.fill({std::bit_cast<uint64_t>(nan), {std::cos(value), std::sin(value)}});
+        Entries.fill({fp::DoubleBits(nan), {std::cos(value), std::sin(value)}});
     }
 };
 
@@ -46,7 +46,7 @@ TCosSin CosSin(double AAngle) {
     thread_local std::unique_ptr<TCosSinTable> table;
     if (!table) [[unlikely]]
         table = std::make_unique<TCosSinTable>();
-    const uint64_t bits = std::bit_cast<uint64_t>(AAngle);
+    const uint64_t bits = fp::DoubleBits(AAngle);
     TCosSinEntry& entry = table->Entries[(bits * 0x9E3779B97F4A7C15u) >> (64 - kCosSinBits)];
     if (entry.Angle != bits) {
         const long double angle = AAngle;
@@ -158,6 +158,23 @@ int ArcSegmentCount(double ALength, double ASweepAngle, int ASmoothness) {
 
 // ---- drawing (TShapeRun) ----
 
+namespace {
+
+// Measuring an arc plots only the vertices that can hold its box, in the
+// order of the full walk, the end vertex last. Returns false when the arc
+// is left for the full walk.
+template <typename TPlot>
+bool PlotArcExtremes(double AAngle, double ASweep, int ACount, TPlot&& APlot) {
+    int vertices[kMaxArcExtremes];
+    const int n = ArcExtremeVertices(AAngle, ASweep, ACount, vertices);
+    for (int i = 0; i < n; ++i) APlot(vertices[i]);
+    return n > 0;
+}
+
+bool IsNegativeZero(double AValue) { return AValue == 0 && std::signbit(AValue); }
+
+}  // namespace
+
 void TShapeRun::DrawArc(bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                         double AStartAngle, double ASweepAngle) {
     const double sweep = Store(ASweepAngle * fp::kDegToRad);
@@ -180,12 +197,19 @@ void TShapeRun::DrawArc(bool AClockwise, double ACenterX, double ACenterY, doubl
     // segment; an arc stretched unevenly (an ellipse) is only its points.
     const bool exact = FCanvas && FCanvas->TakesExactPoints() && !(FArcStretched && FStretchX != FStretchY);
     if (exact) FCanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
-    for (int i = 1; i <= count; ++i) {
-        const TCosSin at = CosSin(Store(angle + static_cast<long double>(i) * sweep / count));
+    const auto plot = [&](int AVertex) {
+        const TCosSin at = CosSin(Store(angle + static_cast<long double>(AVertex) * sweep / count));
         const double x = Store(ACenterX + ARadius * at.Cos);
         const double y = Store(ACenterY + ARadius * at.Sin);
         MovePen(x, y);
-    }
+    };
+    // A vertex is -0 only where the centre (or the stretch's anchor) is:
+    // -0 and +0 would tie in the box, and the first plotted would stay, so
+    // such an arc is plotted whole.
+    const bool negativeZero = IsNegativeZero(ACenterX) || IsNegativeZero(ACenterY) ||
+                              (FArcStretched && (IsNegativeZero(FArcX) || IsNegativeZero(FArcY)));
+    if (FCanvas || negativeZero || !PlotArcExtremes(angle, sweep, count, plot))
+        for (int i = 1; i <= count; ++i) plot(i);
     if (exact) FCanvas->ExactArc(0);
     if (AClockwise) MovePenUp(farX, farY);
 }

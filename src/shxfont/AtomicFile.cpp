@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "BoundedFile.h"
 #include "Errors.h"
 #include "Messages.h"
+#include "ScratchFiles.h"
 
 namespace shxfont {
 
@@ -99,17 +102,22 @@ int WriteAll(int AFd, std::string_view ABytes) {
     return error;
 }
 
+// The file's bytes, written to a handle: 0 or the first error, the number
+// of bytes in ASize.
+using TWriteBytes = std::function<int(int AFd, uint64_t& ASize)>;
+
 // Without the temporary file: the target itself is opened and written, as
 // a plain save does. A pipe is opened without waiting for a reader (none
 // gives ENXIO); a regular file is truncated after the new bytes, so that
 // the old blocks are reused, and flushed to the disk.
-void WriteInPlace(const std::string& APath, const std::string& ATarget, std::string_view ABytes) {
+void WriteInPlace(const std::string& APath, const std::string& ATarget, const TWriteBytes& ABytes) {
     TFd fd(OpenWithoutWaiting(ATarget, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     if (fd.Get() < 0) RaiseWriteError(APath, errno);
     struct stat info {};
     const bool regular = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
-    int error = WriteAll(fd.Get(), ABytes);
-    if (error == 0 && regular && ftruncate(fd.Get(), static_cast<off_t>(ABytes.size())) != 0) error = errno;
+    uint64_t size = 0;
+    int error = ABytes(fd.Get(), size);
+    if (error == 0 && regular && ftruncate(fd.Get(), static_cast<off_t>(size)) != 0) error = errno;
     if (error == 0 && regular && fsync(fd.Get()) != 0) error = errno;
     const int closed = fd.Close();
     if (error == 0) error = closed;
@@ -129,14 +137,15 @@ enum class TOutcome { Done, InPlace, Failed };
 // interrupted write leaves nothing behind.
 class TTemporary {
 public:
-    TTemporary(int AFolder, const struct stat* AOld) : FFolder(AFolder), FOld(AOld) {}
+    TTemporary(int AFolder, std::string AFolderPath, const struct stat* AOld)
+        : FFolder(AFolder), FFolderPath(std::move(AFolderPath)), FOld(AOld) {}
     ~TTemporary() {
         if (!FName.empty()) unlinkat(FFolder, FName.c_str(), 0);
     }
     TTemporary(const TTemporary&) = delete;
     TTemporary& operator=(const TTemporary&) = delete;
 
-    TOutcome Write(const std::string& AName, std::string_view ABytes, int& AError);
+    TOutcome Write(const std::string& AName, const TWriteBytes& ABytes, int& AError);
 
 private:
     int Create();
@@ -144,26 +153,45 @@ private:
     int LinkNamed(int AFd);
     int Link(int AFd, const std::string& AName);
 
+    // Names the file AName, once it is made, for the signals to remove.
+    void Named(const std::string& AName);
+    std::string NextName();
+
     int FFolder;
+    std::string FFolderPath;  // with its trailing slash, "" for the current folder
     const struct stat* FOld;  // the file replaced, or null
     std::string FName;        // the temporary file's name once it has one
+    std::string FTarget;      // the name it replaces
+    std::unique_ptr<TScratchGuard> FGuard;
 };
 
-// A short name, so that a long target name cannot make it too long. The
-// process id and a counter keep writers apart; a clash with a leftover
-// file tries the next number.
-std::string NextTemporaryName() {
+// The target's name and the process id say whose the file is; a counter
+// keeps one process's writers apart, and a clash with a leftover file
+// tries the next number. What a killed process left in the folder goes
+// first.
+std::string TTemporary::NextName() {
     static std::atomic<unsigned> counter{0};
-    return ".vellumark-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    static thread_local std::string cleaned;
+    if (cleaned != FFolderPath) {
+        RemoveLeftoverScratch(FFolderPath);
+        cleaned = FFolderPath;
+    }
+    return ScratchPrefix(FTarget) + std::to_string(counter++) + ".tmp";
+}
+
+void TTemporary::Named(const std::string& AName) {
+    FName = AName;
+    FGuard = std::make_unique<TScratchGuard>(FFolderPath + AName);
 }
 
 int TTemporary::Create() {
     const int unnamed = openat(FFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (unnamed >= 0 || PlainSaveMayWork(errno)) return unnamed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = NextTemporaryName();
+        const std::string name = NextName();
+        const TSignalHold hold;
         const int fd = openat(FFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) FName = name;
+        if (fd >= 0) Named(name);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -195,22 +223,25 @@ int TTemporary::Link(int AFd, const std::string& AName) {
 
 int TTemporary::LinkNamed(int AFd) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = NextTemporaryName();
+        const std::string name = NextName();
+        const TSignalHold hold;
         const int error = Link(AFd, name);
-        if (error == 0) FName = name;
+        if (error == 0) Named(name);
         if (error != EEXIST) return error;
     }
     return EEXIST;
 }
 
-TOutcome TTemporary::Write(const std::string& AName, std::string_view ABytes, int& AError) {
+TOutcome TTemporary::Write(const std::string& AName, const TWriteBytes& ABytes, int& AError) {
+    FTarget = AName;
     TFd fd(Create());
     if (fd.Get() < 0) {
         AError = errno;
         return PlainSaveMayWork(AError) ? TOutcome::InPlace : TOutcome::Failed;
     }
     if (!KeepOwnerAndMode(fd.Get())) return TOutcome::InPlace;
-    AError = WriteAll(fd.Get(), ABytes);
+    uint64_t size = 0;
+    AError = ABytes(fd.Get(), size);
     if (AError == 0 && fsync(fd.Get()) != 0) AError = errno;
     if (AError != 0) return TOutcome::Failed;
     if (FName.empty()) {
@@ -224,15 +255,14 @@ TOutcome TTemporary::Write(const std::string& AName, std::string_view ABytes, in
     if ((AError = fd.Close()) != 0) return TOutcome::Failed;
     if (renameat(FFolder, FName.c_str(), FFolder, AName.c_str()) == 0) {
         FName.clear();
+        FGuard.reset();
         return TOutcome::Done;
     }
     AError = errno;
     return PlainSaveMayWork(AError) ? TOutcome::InPlace : TOutcome::Failed;
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
+void WriteBytesAtomically(const std::string& APath, const TWriteBytes& ABytes) {
     // A pipe or a device is written where the system's own lookup finds it:
     // a link of /proc to an unnamed pipe (/dev/stdout in a pipeline) has a
     // text that names no file.
@@ -259,11 +289,35 @@ void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
     int error = 0;
     TOutcome outcome;
     {
-        TTemporary temporary(folderFd.Get(), exists ? &old : nullptr);
+        TTemporary temporary(folderFd.Get(), slash == std::string::npos ? std::string() : folder + "/",
+                             exists ? &old : nullptr);
         outcome = temporary.Write(name, ABytes, error);
     }
     if (outcome == TOutcome::InPlace) return WriteInPlace(APath, target, ABytes);
     if (outcome == TOutcome::Failed) RaiseWriteError(APath, error);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& APath, std::string_view ABytes) {
+    WriteBytesAtomically(APath, [ABytes](int AFd, uint64_t& ASize) {
+        ASize = ABytes.size();
+        return WriteAll(AFd, ABytes);
+    });
+}
+
+void WriteFileAtomically(const std::string& APath, const std::function<void(const TByteSink&)>& AProduce) {
+    WriteBytesAtomically(APath, [&AProduce](int AFd, uint64_t& ASize) {
+        int error = 0;
+        // After the first failure the rest is not written: the error is
+        // what the caller hears of.
+        AProduce([&](std::string_view APiece) {
+            if (error != 0) return;
+            error = WriteAll(AFd, APiece);
+            ASize += APiece.size();
+        });
+        return error;
+    });
 }
 
 }  // namespace shxfont

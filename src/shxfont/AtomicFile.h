@@ -2,6 +2,7 @@
 // exactly as it was.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,14 @@ namespace shxfont {
 // is written and flushed. A pipe or a device is written as it is; a pipe
 // without a reader fails at once.
 void WriteFileAtomically(const std::string& APath, std::string_view ABytes);
+
+// Hands the pieces of a file to the writer, in order.
+using TByteSink = std::function<void(std::string_view)>;
+
+// The same for bytes made while they are written, so that a large file is
+// never held whole: AProduce hands them to the sink in pieces. AProduce
+// may be called a second time (when replacing falls back to a plain save)
+// and must then hand the same bytes again.
+void WriteFileAtomically(const std::string& APath, const std::function<void(const TByteSink&)>& AProduce);
 
 }  // namespace shxfont

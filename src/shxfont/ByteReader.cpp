@@ -73,7 +73,8 @@ void TByteReader::Fetch(size_t AEnd) {
 void TByteReader::Reserve(size_t ACapacity) {
     TBuffer& buffer = *FBuffer;
     if (ACapacity <= buffer.Capacity) return;
-    auto data = std::make_unique_for_overwrite<uint8_t[]>(ACapacity);
+    // Left uninitialised: every byte is written before it is read.
+    std::unique_ptr<uint8_t[]> data(new uint8_t[ACapacity]);
     if (buffer.Size) std::memcpy(data.get(), buffer.Data.get(), buffer.Size);
     buffer.Data = std::move(data);
     buffer.Capacity = ACapacity;

@@ -1,13 +1,8 @@
-// Code pages of big fonts, through glibc's iconv: characters are converted
-// one at a time between UTF-32 and the code page, so that each one's code
-// (or its absence) is known on its own.
+// Code pages of big fonts: which one a font is numbered in, and its texts
+// as codes. The conversions themselves sit behind CodePageConversion.h.
 #include "CodePage.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <memory>
-
+#include "CodePageConversion.h"
 #include "Font.h"
 #include "Text.h"
 
@@ -15,48 +10,8 @@ namespace shxfont {
 
 namespace {
 
-constexpr char kUtf32[] = "UTF-32LE";
 constexpr char32_t kLastChar = 0x10FFFF;
 constexpr char32_t kReplacement = 0xFFFD;
-
-// One open conversion. iconv descriptors are costly to open and hold
-// state, so each thread keeps one per code page and direction.
-class TConverter {
-public:
-    TConverter(const std::string& ATo, const std::string& AFrom) : FHandle(iconv_open(ATo.c_str(), AFrom.c_str())) {}
-    ~TConverter() {
-        if (Valid()) iconv_close(FHandle);
-    }
-    TConverter(const TConverter&) = delete;
-    TConverter& operator=(const TConverter&) = delete;
-
-    bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts all of AIn; false when iconv refuses any of it or the
-    // output passes ACapacity bytes.
-    bool Convert(const char* AIn, size_t ACount, char* AOut, size_t ACapacity, size_t& AWritten) {
-        if (!Valid()) return false;
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        char* in = const_cast<char*>(AIn);
-        char* out = AOut;
-        size_t inLeft = ACount, outLeft = ACapacity;
-        if (iconv(FHandle, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return false;
-        // A stateful code page may still have a shift sequence to write.
-        if (iconv(FHandle, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1)) return false;
-        AWritten = ACapacity - outLeft;
-        return true;
-    }
-
-private:
-    iconv_t FHandle;
-};
-
-TConverter& Converter(const std::string& ATo, const std::string& AFrom) {
-    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<TConverter>> converters;
-    std::unique_ptr<TConverter>& converter = converters[{ATo, AFrom}];
-    if (!converter) converter = std::make_unique<TConverter>(ATo, AFrom);
-    return *converter;
-}
 
 std::string Lower(std::string AText) {
     for (char& c : AText)
@@ -138,14 +93,31 @@ private:
     std::vector<TTextCode> FCodes;
 };
 
+// "\U+XXXX" at APos (the backslash): the character (a surrogate as
+// U+FFFD), or -1 when it is none.
+long UnicodeEscape(std::u16string_view AText, size_t APos) {
+    if (AText.substr(APos, 3) != u"\\U+") return -1;
+    const int value = Hex4(AText, APos + 3);
+    if (value < 0) return -1;
+    return IsSurrogate(value) ? static_cast<long>(kReplacement) : value;
+}
+
+// "\M+cXXXX" at APos (the backslash): the code page of the digit c and
+// the code XXXX; false when it is none.
+bool MultibyteEscape(std::u16string_view AText, size_t APos, std::string& ASource, int& ACode) {
+    if (AText.substr(APos, 3) != u"\\M+" || APos + 8 > AText.size()) return false;
+    ASource = CodePageOfDigit(AText[APos + 3]);
+    ACode = Hex4(AText, APos + 4);
+    return !ASource.empty() && ACode >= 0;
+}
+
 // "\M+cXXXX" at APos (the backslash): true when it is one, with the code
 // added as the font's code page has it.
 bool TakeMultibyteEscape(std::u16string_view AText, size_t APos, const std::string& ACodePage,
                          TCodeCollector& ACollector) {
-    if (AText.substr(APos, 3) != u"\\M+" || APos + 8 > AText.size()) return false;
-    const std::string source = CodePageOfDigit(AText[APos + 3]);
-    const int code = Hex4(AText, APos + 4);
-    if (source.empty() || code < 0) return false;
+    std::string source;
+    int code = 0;
+    if (!MultibyteEscape(AText, APos, source, code)) return false;
     if (ACodePage.empty() || Lower(ACodePage) == Lower(source)) {
         ACollector.AddItem({static_cast<uint16_t>(code), static_cast<uint8_t>(code > 0xFF ? 2 : 1), 0});
         return true;
@@ -214,7 +186,9 @@ std::string CodePageOfRanges(const std::vector<TEscapeRange>& ARanges) {
 std::string CodePageOfFont(const TShxFont& AFont, const TCodePageNames& ANames) {
     if (AFont.FontKind() != fkBigFont) return "";
     std::string byName = ANames.Find(AFont.FontFileName());
-    return byName.empty() ? CodePageOfRanges(AFont.EscapeRanges()) : byName;
+    if (!byName.empty()) return byName;
+    std::string byGlyphs = CodePageOfGlyphs(AFont);
+    return byGlyphs.empty() ? CodePageOfRanges(AFont.EscapeRanges()) : byGlyphs;
 }
 
 std::string CodePageOfFont(const TShxFont& AFont) {
@@ -223,7 +197,7 @@ std::string CodePageOfFont(const TShxFont& AFont) {
 }
 
 bool IsKnownCodePage(const std::string& ACodePage) {
-    return ACodePage.empty() || (Converter(ACodePage, kUtf32).Valid() && Converter(kUtf32, ACodePage).Valid());
+    return ACodePage.empty() || FindConversion(ACodePage) != nullptr;
 }
 
 std::string CodePageOfDigit(char16_t ADigit) {
@@ -241,16 +215,8 @@ std::string CodePageOfDigit(char16_t ADigit) {
 
 char32_t CodeToChar(uint16_t ACode, const std::string& ACodePage) {
     if (ACodePage.empty()) return ACode <= 0xFF ? ACode : 0;
-    char in[2];
-    size_t count = 0;
-    if (ACode > 0xFF) in[count++] = static_cast<char>(ACode >> 8);
-    in[count++] = static_cast<char>(ACode & 0xFF);
-    unsigned char out[8];
-    size_t written = 0;
-    if (!Converter(kUtf32, ACodePage).Convert(in, count, reinterpret_cast<char*>(out), sizeof out, written) ||
-        written != 4)
-        return 0;
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
+    const TCodePageConversion* conversion = FindConversion(ACodePage);
+    return conversion ? conversion->ToChar(ACode) : 0;
 }
 
 bool CharToCode(char32_t AChar, const std::string& ACodePage, uint16_t& ACode) {
@@ -260,16 +226,8 @@ bool CharToCode(char32_t AChar, const std::string& ACodePage, uint16_t& ACode) {
         ACode = static_cast<uint16_t>(AChar);
         return true;
     }
-    const char in[4] = {static_cast<char>(AChar & 0xFF), static_cast<char>(AChar >> 8 & 0xFF),
-                        static_cast<char>(AChar >> 16 & 0xFF), 0};
-    unsigned char out[8];
-    size_t written = 0;
-    // Codes of more than two bytes (as GB18030 has) are no shape numbers.
-    if (!Converter(ACodePage, kUtf32).Convert(in, sizeof in, reinterpret_cast<char*>(out), sizeof out, written) ||
-        written == 0 || written > 2)
-        return false;
-    ACode = written == 1 ? out[0] : static_cast<uint16_t>(out[0] << 8 | out[1]);
-    return true;
+    const TCodePageConversion* conversion = FindConversion(ACodePage);
+    return conversion && conversion->ToCode(AChar, ACode);
 }
 
 // ---- text ----
@@ -304,17 +262,33 @@ std::vector<TTextCode> TextToCodes(std::u16string_view AText, const std::string&
                 i += 8;
                 continue;
             }
-            if (AText.substr(i, 3) == u"\\U+") {
-                if (const int value = Hex4(AText, i + 3); value >= 0) {
-                    collector.AddChar(IsSurrogate(value) ? kReplacement : static_cast<char32_t>(value));
-                    i += 7;
-                    continue;
-                }
+            if (const long value = UnicodeEscape(AText, i); value >= 0) {
+                collector.AddChar(static_cast<char32_t>(value));
+                i += 7;
+                continue;
             }
         }
         collector.AddChar(NextChar(AText, i));
     }
     return collector.Finish();
+}
+
+std::u32string TextToChars(std::u16string_view AText) {
+    std::u32string chars;
+    for (size_t i = 0; i < AText.size();) {
+        std::string source;
+        int code = 0;
+        if (const long value = UnicodeEscape(AText, i); value >= 0) {
+            chars += static_cast<char32_t>(value);
+            i += 7;
+        } else if (MultibyteEscape(AText, i, source, code)) {
+            chars += CodeToChar(static_cast<uint16_t>(code), source);
+            i += 8;
+        } else {
+            chars += NextChar(AText, i);
+        }
+    }
+    return chars;
 }
 
 }  // namespace shxfont

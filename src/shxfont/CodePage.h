@@ -1,5 +1,6 @@
 // Code pages of big fonts: which one a font's codes are numbered in, and
-// characters to and from those codes (through glibc's iconv).
+// characters to and from those codes (glibc's iconv, or the library's own
+// tables where there is none: CodePageConversion.h).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class TShxFont;
 struct TEscapeRange;
 
 // The iconv name of the code page a big font is numbered in ("CP936",
-// "CP950", "CP932", "CP949"), from its file name or its lead-byte ranges;
-// "" when nothing suggests one.
+// "CP950", "CP932", "CP949"), from its file name, its glyphs or its
+// lead-byte ranges; "" when nothing suggests one.
 std::string CodePageOfFont(const TShxFont& AFont);
 
 // The character a one- or two-byte code stands for in the code page, or 0
@@ -50,18 +51,26 @@ private:
 };
 
 // CodePageOfFont with a table of names of the caller's: its file name
-// first, then its lead-byte ranges. Fonts other than big fonts have none.
+// first, then its glyphs, then its lead-byte ranges. Fonts other than big
+// fonts have none.
 std::string CodePageOfFont(const TShxFont& AFont, const TCodePageNames& ANames);
 
-// The code page a lead-byte range set suggests when the file name does
-// not tell: "" for ranges inside ASCII (escape-character fonts) or none,
+// The code page a big font's glyphs suggest: the one of CP950, CP936,
+// CP932 and CP949 under which most of its two-byte codes are valid and
+// the most of the common characters of its script land on glyphs (at
+// least half of them); "" when none does.
+std::string CodePageOfGlyphs(const TShxFont& AFont);
+
+// The code page a lead-byte range set suggests when neither the file name
+// nor the glyphs tell: "" for ranges inside ASCII (escape-character fonts) or none,
 // CP932 for leads in 81h-9Fh but none in A1h-DFh (where Shift-JIS keeps
 // its one-byte katakana), CP949 for leads within A1h-C8h (the Korean
 // syllable rows), CP936 otherwise.
 std::string CodePageOfRanges(const std::vector<TEscapeRange>& ARanges);
 
-// Whether iconv knows the code page (any name it takes: "GBK", "BIG5",
-// "SHIFT_JIS", "EUC-KR", "CP936", ...); "" is always known.
+// Whether the build's conversions know the code page: natively any name
+// iconv takes ("GBK", "BIG5", "SHIFT_JIS", "EUC-KR", "CP936", ...), with
+// the tables only theirs; "" is always known.
 bool IsKnownCodePage(const std::string& ACodePage);
 
 // The code page of the digit c of a "\M+cXXXX" escape: 1 CP932, 2 CP950,
@@ -92,5 +101,10 @@ std::vector<TTextCode> SplitCodes(std::string_view ABytes, const std::vector<TEs
 // surrogate (as U+FFFD), comes as a code of 0 bytes.
 std::vector<TTextCode> TextToCodes(std::u16string_view AText, const std::string& ACodePage,
                                    const std::vector<TEscapeRange>& ARanges);
+
+// A text's characters, "\U+XXXX" as the character U+XXXX (a surrogate as
+// U+FFFD) and "\M+cXXXX" as the character the code XXXX stands for in code
+// page c (0 where it stands for none); any other backslash is text.
+std::u32string TextToChars(std::u16string_view AText);
 
 }  // namespace shxfont

@@ -63,7 +63,7 @@ private:
 constexpr size_t kLongestToken = 32;
 
 void AppendName(std::u16string& AOut, const std::u16string& AName) { AOut += AName; }
-void AppendName(std::string& AOut, const std::u16string& AName) { AOut += EncodeAnsi(AName); }
+void AppendName(std::string& AOut, const std::u16string& AName) { AOut += EncodeShpName(AName); }
 
 // Writes the code bytes as tokens and wraps the lines by a budget counted
 // in code bytes. Codes 9 and 13 count their sequences differently; both
@@ -257,6 +257,13 @@ void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t
 }
 
 }  // namespace
+
+std::string EncodeShpName(std::u16string_view AName) {
+    std::string bytes = EncodeAnsi(AName);
+    for (char& c : bytes)
+        if (c == '\r' || c == '\n') c = ' ';
+    return bytes;
+}
 
 std::string OctantSpecToStr(uint8_t AOctant) {
     TTextBlock<char, 8> text;

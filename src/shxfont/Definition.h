@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace shxfont {
 
@@ -11,5 +12,11 @@ namespace shxfont {
 // when the arc runs clockwise (bit 7). Bit 3 carries nothing and is not
 // written: 43h and 4Bh both give "043", C3h gives "-043".
 std::string OctantSpecToStr(uint8_t AOctant);
+
+// A name as the 8-bit text of a .shp head line, where it runs to the line
+// end: a CR or LF in it (a damaged record's) would end the line early and
+// make the rest a line of codes, so each is written as a space. Every
+// other name is its bytes unchanged.
+std::string EncodeShpName(std::u16string_view AName);
 
 }  // namespace shxfont

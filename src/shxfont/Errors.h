@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace shxfont {
 
@@ -11,6 +12,17 @@ namespace shxfont {
 class EShxError : public std::runtime_error {
 public:
     explicit EShxError(const std::string& AMessage) : std::runtime_error(AMessage) {}
+};
+
+// A file that failed to load, for a caller that names it: the reader's
+// message as it was, and the file.
+class ELoadError : public EShxError {
+public:
+    ELoadError(std::string AFile, const std::string& AMessage) : EShxError(AMessage), FFile(std::move(AFile)) {}
+    const std::string& File() const { return FFile; }
+
+private:
+    std::string FFile;
 };
 
 // printf-style formatting of a message-table entry.

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace shxfont::fp {
 
@@ -38,6 +40,14 @@ inline long double Div(long double AA, long double AB) {
 inline long double Sqrt(long double AValue) {
     if (AValue < 0) [[unlikely]] RaiseInvalidOperation();
     return std::sqrt(AValue);
+}
+
+// The bits of a double, as std::bit_cast gives them (which not every
+// standard library this builds with has yet).
+inline uint64_t DoubleBits(double AValue) {
+    uint64_t bits;
+    std::memcpy(&bits, &AValue, sizeof bits);
+    return bits;
 }
 
 inline constexpr long double kPi = 3.141592653589793238462643383279502884L;

@@ -227,9 +227,15 @@ TProcessObjects& ProcessObjects() {
     return objects;
 }
 
+thread_local TPositionStack* tThreadStack = nullptr;
+
 }  // namespace
 
-TPositionStack& PositionStack() { return *ProcessObjects().Stack; }
+TPositionStack& PositionStack() { return tThreadStack ? *tThreadStack : *ProcessObjects().Stack; }
 TShxFont& CurrentFont() { return *ProcessObjects().Font; }
+
+TThreadPositionStack::TThreadPositionStack() : FPrevious(tThreadStack) { tThreadStack = &FStack; }
+
+TThreadPositionStack::~TThreadPositionStack() { tThreadStack = FPrevious; }
 
 }  // namespace shxfont

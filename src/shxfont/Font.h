@@ -101,6 +101,7 @@ private:
 
 class TShxFont;
 class TFontWork;
+class TDrawing;
 class TByteReader;
 struct TTextCode;
 
@@ -214,6 +215,10 @@ public:
 private:
     friend class TShxFont;
 
+    // DrawToCanvas's walk in ADrawing, which starts with the font's box
+    // and leaves its box to the font and to the shape.
+    void DrawIn(TDrawing& ADrawing, double& AX, double& AY, double AScale);
+
     // ---- definition text (Definition.cpp) ----
     // GetGlyphDefinition appending to AOut; the 8-bit form writes the name
     // encoded back to 8-bit text, as a .shp file holds it.
@@ -250,6 +255,9 @@ public:
     // ---- header values ----
     const std::string& FontFileName() const { return FFontFileName; }
     const std::u16string& FontName() const { return FFontName; }
+    // The name as its text reads: a big font's in its code page
+    // (DisplayName.cpp); the same as FontName for the other kinds.
+    std::u16string DisplayName() const;
     TShxFontKind FontKind() const { return FFontKind; }
     bool IsFont() const { return FIsFont; }
     uint8_t Above() const { return FHeader.Above; }
@@ -365,16 +373,30 @@ public:
     // The scale that maps Above to ATextHeight millimetres on the canvas,
     // as DrawText draws; 1 without one, which measures in shape units.
     double ScaleFor(const TCanvas* ACanvas, double ATextHeight) const;
+    // One character of a styled text (TextStyle.h): the shape numbered
+    // ANumber drawn from (AX, AY), which then hold its end,
+    // at AScale on ACanvas (nil: measured only). With AVertical, a code 14
+    // in a font whose Modes is 2 (vertical text declared) lets its next
+    // code act instead of skipping it; a big font's code 7 calls the
+    // numbers it lacks from APrimary. False, with nothing drawn, when the
+    // font lacks the number.
+    bool DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, double& AY, double AScale, bool AVertical,
+                        TShxFont* APrimary);
     // Measures the shape at list position AIndex: the font's bounds are
     // emptied, then the shape is drawn without a surface at scale 1 from
     // (AX, AY), which then hold its end position; GetBounds gives its box.
     void MeasureShape(int AIndex, double& AX, double& AY);
+    // The same on a canvas at the starting scale AScale: the font's bounds
+    // are emptied, then the shape is drawn from (AX, AY) on ACanvas (nil
+    // measures), so that GetBounds gives this shape's box alone.
+    void DrawShape(TCanvas* ACanvas, int AIndex, double& AX, double& AY, double AScale);
 
     // ---- work limits (Interpreter.cpp) ----
     // Opened by a command that draws every shape of the font once (a
     // whole-font pass: measuring, checking, a list of pictures). While it
     // lives, the drawings on the font share one allowance that grows with
-    // the font's code bytes, besides each drawing's own limit; once it is
+    // what the font's own codes ask for at the smoothness set when it
+    // opens (WorkAllowance.h), besides each drawing's own limit; once it is
     // spent, every later drawing fails at once. Without it such a command
     // would pay a drawing's limit once per shape.
     // The drawings of the font's own calls take the pass's allowance; a
@@ -469,5 +491,21 @@ const char* FontKindToStr(TShxFontKind AKind);
 // font the window works on. PositionStack is created first.
 TPositionStack& PositionStack();
 TShxFont& CurrentFont();
+
+// While it lives, the drawings of the thread that made it save their pen
+// positions on a stack of their own instead of the process-wide one, so
+// that a thread drawing beside the window (the glyph map's worker) neither
+// races with the window's drawings nor changes what they see.
+class TThreadPositionStack {
+public:
+    TThreadPositionStack();
+    ~TThreadPositionStack();
+    TThreadPositionStack(const TThreadPositionStack&) = delete;
+    TThreadPositionStack& operator=(const TThreadPositionStack&) = delete;
+
+private:
+    TPositionStack FStack;
+    TPositionStack* FPrevious;
+};
 
 }  // namespace shxfont

@@ -86,7 +86,7 @@ std::vector<std::u16string> FontInfoLines(const TShxFont& AFont) {
     else if (AFont.FontName().empty())
         lines.push_back(u"FontName");
     else
-        lines.push_back(u"FontName: " + AFont.FontName());
+        lines.push_back(u"FontName: " + AFont.DisplayName());
     lines.push_back(u"FontKind: " + Utf8ToUtf16(FontKindToStr(AFont.FontKind())));
     for (auto& line : FontNumericLines(AFont)) lines.push_back(std::move(line));
     if (AFont.FontKind() == fkBigFont)

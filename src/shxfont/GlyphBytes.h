@@ -46,7 +46,8 @@ private:
     // zeros up to ASize.
     void Own(const uint8_t* ASource, size_t ACopy, size_t ASize) {
         if (ASize < ACopy) ASize = ACopy;
-        auto block = std::make_shared<uint8_t[]>(ASize ? ASize : 1);
+        // new[] with (): zero-filled, as make_shared of an array would give.
+        std::shared_ptr<uint8_t[]> block(new uint8_t[ASize ? ASize : 1]());
         if (ACopy) std::memcpy(block.get(), ASource, ACopy);
         FData = block.get();
         FSize = static_cast<uint32_t>(ASize);

@@ -2,7 +2,6 @@
 // draws the pen-down moves and keeps the bounds. Without a canvas the same
 // walk only measures.
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -13,28 +12,11 @@
 #include "Interpreter.h"
 #include "Messages.h"
 #include "SubshapeDepth.h"
+#include "WorkAllowance.h"
 
 namespace shxfont {
 
 namespace {
-
-// The work one drawing may do (one character, or a shape drawn on its
-// own), subshapes included: codes executed plus points plotted. Real
-// characters need a few thousand, with arcs at the finest smoothness up
-// to some 40000; a whole 65534-byte shape of full circles at that
-// smoothness needs far more and ends with an error instead of running for
-// minutes (at most some 2 s).
-constexpr int64_t kMaxDrawingWork = int64_t{1} << 23;
-
-// What a pass over the whole font may do, all its drawings together: the
-// limit of one drawing, plus 32 per code byte of the font. Real fonts need
-// 2 or 3 per code byte; with arcs at the finest smoothness some 270, which
-// the first part pays for up to some 36000 such code bytes (the real fonts
-// with arcs hold a few thousand). The allowance stays within the
-// message's number.
-constexpr int64_t kFontWorkBase = kMaxDrawingWork;
-constexpr int64_t kFontWorkPerByte = 32;
-constexpr int64_t kMaxFontWork = INT32_MAX;
 
 // Positions saved with code 5 stay on the one stack until a code 6 takes
 // them, whatever drawing that is; shapes that push more than they pop,
@@ -52,7 +34,7 @@ double Signed(uint8_t AByte) { return static_cast<int8_t>(AByte); }
 
 // A normal double whose 53-bit significand ends in at least 7 zero bits.
 bool ShortSignificand(double AValue) {
-    const uint64_t bits = std::bit_cast<uint64_t>(AValue);
+    const uint64_t bits = fp::DoubleBits(AValue);
     return (bits & 0x7F) == 0 && std::isnormal(AValue);
 }
 
@@ -239,9 +221,7 @@ private:
 // ---- the drawing ----
 
 TFontWork::TFontWork(const TShxFont& AFont) {
-    int64_t bytes = 0;
-    for (int i = 0; i < AFont.Count(); ++i) bytes += AFont.GetShape(i)->GlyphLength();
-    FLimit = std::min(kFontWorkBase + kFontWorkPerByte * bytes, kMaxFontWork);
+    FLimit = WholeFontAllowance(AFont);
     FLeft.store(FLimit, std::memory_order_relaxed);
 }
 
@@ -334,8 +314,8 @@ int TShapeRun::WalkCodes() {
     const uint8_t* b = FShape.GlyphData();
     const int high = FGlyphHighIndex;
     const TCodeGrammar grammar(&FDrawing.FFont);
-    // After a code 14 the next code acts in vertical text only: it is
-    // skipped, and that clears the flag.
+    // After a code 14 the next code acts in vertical text only: elsewhere
+    // it is skipped, and that clears the flag.
     bool vertical = false;
     const auto skipped = [&vertical] {
         const bool skip = vertical;
@@ -363,7 +343,7 @@ int TShapeRun::WalkCodes() {
             case scEnd: ++i; continue;  // before the last byte a mere step
             case scPenDown: FPenDown = true; ++i; continue;
             case scPenUp: FPenDown = false; ++i; continue;
-            case scVerticalOnly: vertical = true; ++i; continue;
+            case scVerticalOnly: vertical = !FDrawing.FVerticalText; ++i; continue;
             case scDisplacement: {  // 8, dx, dy
                 const int at = takeCode();
                 if (!skipped()) pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
@@ -432,7 +412,8 @@ void TShapeRun::WalkBigFontCodes() {
         switch (code) {
             case scPenDown: FPenDown = true; continue;
             case scPenUp: FPenDown = false; continue;
-            case scVerticalOnly: {  // for vertical text: text runs horizontally, so the next code is skipped
+            case scVerticalOnly: {  // for vertical text: in horizontal text the next code is skipped
+                if (FDrawing.FVerticalText) continue;
                 if (i == size || b[i] == scEnd) return;
                 const int next = BigFontCodeLength(b, i, size, extended);
                 if (next == 0) return;
@@ -563,16 +544,20 @@ TShxFont::TWholeFontWork::~TWholeFontWork() { FFont.FFontWork = FSaved; }
 // failed drawing leaves the shape the box its own walk had reached.
 void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
     TDrawing drawing(*FFont, ACanvas, PositionStack(), FFont->FFontWork);
-    drawing.Bounds() = FFont->FBounds;
-    TShapeRun run(drawing, *this);
+    DrawIn(drawing, AX, AY, AScale);
+}
+
+void TShxShape::DrawIn(TDrawing& ADrawing, double& AX, double& AY, double AScale) {
+    ADrawing.Bounds() = FFont->FBounds;
+    TShapeRun run(ADrawing, *this);
     try {
         run.Draw(AX, AY, AScale);
     } catch (...) {
-        FFont->FBounds = drawing.Bounds();
+        FFont->FBounds = ADrawing.Bounds();
         FFont->FShapeBoxes[this] = run.Bounds();
         throw;
     }
-    FFont->FBounds = drawing.Bounds();
+    FFont->FBounds = ADrawing.Bounds();
     FFont->FShapeBoxes[this] = run.Bounds();
 }
 

@@ -68,6 +68,10 @@ public:
     // The primary font's drawing that a big font's code 7 may take a
     // number from that the big font lacks; nil for none.
     void SetPaired(TDrawing* APaired) { FPaired = APaired; }
+    // A vertical text in progress: a code 14 lets its next code act
+    // instead of skipping it. Off unless set.
+    void SetVerticalText(bool AValue) { FVerticalText = AValue; }
+    bool VerticalText() const { return FVerticalText; }
     // Whether a code 6 found the stack empty or a code 5 found it full:
     // on a stack shared with other drawings the result could differ.
     bool MetOtherDrawings() const { return FMetOtherDrawings; }
@@ -93,6 +97,7 @@ private:
     TBox FBounds;
     double FTextStartX = 0;
     TDrawing* FPaired = nullptr;
+    bool FVerticalText = false;
     // Subshape levels entered below the shape drawn.
     int FSubshapeDepth = 0;
     // A big-font glyph's positions lie above this many on the stack: its

@@ -43,6 +43,15 @@ inline constexpr const char* DrawingTooComplex = "Drawing Too Complex: [%d, %d]!
 inline constexpr const char* FontTooComplex = "Font Too Complex: [%d, %d]!";
 inline constexpr const char* PositionStackTooDeep = "Position Stack Too Deep: [%d, %d]!";
 
+// Styled text
+inline constexpr const char* TextWithoutFont = "Text Style Without Font!";
+inline constexpr const char* TextTwoBigFonts = "Text Style With Two Big Fonts!";
+inline constexpr const char* TextHeightOutOfRange = "Text Height Out of Range [%g]!";
+inline constexpr const char* TextWidthFactorOutOfRange = "Width Factor Out of Range [%g]!";
+inline constexpr const char* TextObliqueOutOfRange = "Oblique Angle Out of Range [%g]!";
+inline constexpr const char* TextPointsEqual = "Aligned and Fit Text Needs Two Different Points!";
+inline constexpr const char* TextVerticalBetweenPoints = "Aligned and Fit Text Cannot Be Vertical!";
+
 // Files written whole (path, the system's error text)
 inline constexpr const char* ErrorWritingFile = "Error Writing File \"%s\": %s!";
 // In place of the system's text for a pipe

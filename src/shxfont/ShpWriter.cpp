@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "AtomicFile.h"
+#include "Definition.h"
 #include "Font.h"
 #include "ShxWriter.h"
 #include "Text.h"
@@ -57,7 +58,7 @@ void TShxFont::AppendBigFontHeader(std::string& AOut) const {
     AOut += "*0,";
     AppendNumber(AOut, static_cast<unsigned>(record.size()));
     AOut += ',';
-    AppendLine(AOut, EncodeAnsi(ShpHeaderName()));
+    AppendLine(AOut, EncodeShpName(ShpHeaderName()));
     for (size_t i = 0; i < record.size(); ++i) {
         if (i > 0) AOut += ',';
         AppendNumber(AOut, record[i]);
@@ -78,7 +79,7 @@ std::string TShxFont::GetShpFileText() {
     } else if (!shapes || FIsFont) {
         // A shape library had no header shape, and gets none: read back, it
         // is a library again.
-        AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeAnsi(ShpHeaderName()));
+        AppendLine(text, (shapes ? "*0,4," : "*UNIFONT,6,") + EncodeShpName(ShpHeaderName()));
         const uint8_t values[] = {FHeader.Above, FHeader.Below, FHeader.Modes, FHeader.UniEncoding, FHeader.UniType};
         for (size_t i = 0; i < (shapes ? 3u : 5u); ++i) {
             AppendNumber(text, values[i]);

@@ -135,10 +135,34 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
     }
 }
 
-void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) {
+bool TShxFont::DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, double& AY, double AScale,
+                              bool AVertical, TShxFont* APrimary) {
+    const int index = GetShapeIndex(ANumber);
+    if (index < 0) return false;
+    TShxFont* primary = FSubshapesFromPrimary && APrimary != this ? APrimary : nullptr;
+    TDrawing drawing(*this, ACanvas, PositionStack(), FFontWork);
+    drawing.SetVerticalText(AVertical && Modes() == 2);
+    // The primary font's shapes draw in a drawing of their own, adding to
+    // its box as a text's do; its code 14 stays horizontal.
+    std::optional<TDrawing> paired;
+    std::optional<TBoxResult> pairedResult;
+    if (primary) {
+        paired.emplace(*primary, ACanvas, PositionStack(), primary->FFontWork);
+        paired->Bounds() = primary->FBounds;
+        pairedResult.emplace(primary->FBounds, *paired);
+        drawing.SetPaired(&*paired);
+    }
+    ResetBounds();
+    FShapes[static_cast<size_t>(index)]->DrawIn(drawing, AX, AY, AScale);
+    return true;
+}
+
+void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) { DrawShape(nullptr, AIndex, AX, AY, 1.0); }
+
+void TShxFont::DrawShape(TCanvas* ACanvas, int AIndex, double& AX, double& AY, double AScale) {
     TShxShape* shape = GetShape(AIndex);
     ResetBounds();
-    shape->DrawToCanvas(nullptr, AX, AY, 1.0);
+    shape->DrawToCanvas(ACanvas, AX, AY, AScale);
 }
 
 double TShxFont::ScaleFor(const TCanvas* ACanvas, double ATextHeight) const {

@@ -8,26 +8,25 @@
 #include <cmath>
 #include <exception>
 
+#include "CellScale.h"
+#include "CharacterNames.h"
 #include "CodePage.h"
+#include "DxfWriter.h"
+#include "GlyphSet.h"
+#include "Polylines.h"
 #include "RasterCanvas.h"
 #include "Sheet.h"
 #include "SvgCanvas.h"
 #include "Text.h"
-#include "UnicodeBlocks.h"
 
 namespace viewer {
 
 namespace {
 
-// Shapes measured at most to find a shape library's height: enough for
-// any library, and bounded for a font of 65535 shapes.
+// Shapes measured at most to find where a font's ink lies: enough for
+// any font, and bounded for a font of 65535 shapes.
 constexpr int kMeasuredShapes = 2048;
 
-// A canvas pixel as an integer, whatever a file's bounds are.
-int Pixel(double AValue) {
-    if (!std::isfinite(AValue)) return 0;
-    return static_cast<int>(std::lround(std::clamp(AValue, -1e6, 1e6)));
-}
 
 bool IsControl(char32_t AChar) {
     return AChar < 0x20 || (AChar >= 0x7F && AChar <= 0x9F) || (AChar >= 0xD800 && AChar <= 0xDFFF);
@@ -48,12 +47,6 @@ private:
     shxfont::TPositionStack FSaved;
 };
 
-// The picture's pixels as an image of its own.
-QImage ToImage(const shxfont::TRasterBitmap& ABitmap) {
-    const QImage view(reinterpret_cast<const uchar*>(ABitmap.Pixels()), ABitmap.Width(), ABitmap.Height(),
-                      ABitmap.Width() * 4, QImage::Format_RGB32);
-    return view.copy();
-}
 
 TNumbering NumberingOf(const shxfont::TShxFont& AFont) {
     switch (AFont.FontKind()) {
@@ -85,6 +78,17 @@ int IndexOfCharacterIn(const shxfont::TShxFont& AFont, TNumbering ANumbering, co
 
 }  // namespace
 
+int Pixel(double AValue) {
+    if (!std::isfinite(AValue)) return 0;
+    return static_cast<int>(std::lround(std::clamp(AValue, -1e6, 1e6)));
+}
+
+QImage ToImage(const shxfont::TRasterBitmap& ABitmap) {
+    const QImage view(reinterpret_cast<const uchar*>(ABitmap.Pixels()), ABitmap.Width(), ABitmap.Height(),
+                      ABitmap.Width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}
+
 QString CharacterCode(char32_t AChar) {
     return QStringLiteral("U+%1").arg(static_cast<uint>(AChar), 4, 16, QLatin1Char('0')).toUpper();
 }
@@ -94,29 +98,56 @@ TGlyphFont::TGlyphFont() : FFont(std::make_unique<shxfont::TShxFont>()) {}
 TGlyphFont::~TGlyphFont() = default;
 
 void TGlyphFont::Load(const QString& APath) {
+    LoadUnmeasured(APath);
+    EnsureHeight();
+}
+
+void TGlyphFont::LoadUnmeasured(const QString& APath) {
     auto font = std::make_unique<shxfont::TShxFont>();
     font->LoadFromFile(QFile::encodeName(APath).toStdString(), shxfont::TLoadOptions{true});
     FFont = std::move(font);
     FPath = APath;
     FNumbering = NumberingOf(*FFont);
     FCodePage = output::CharacterCodePage(*FFont);
-    const bool library = FNumbering == TNumbering::Shapes && !FFont->IsFont();
-    FUnitsHigh = library ? 0 : FFont->Above() + FFont->Below();
-    FUnitsBelow = library ? 0 : FFont->Below();
-    if (FUnitsHigh <= 0) {
-        // No header height to go by: the tallest (or widest) shape measured.
-        double tallest = 0;
-        for (int i = 0; i < std::min(Count(), kMeasuredShapes); ++i) {
+    FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
+    FUnitsHigh = 1;
+    FHeightKnown = false;
+}
+
+void TGlyphFont::EnsureHeight() {
+    if (FHeightKnown) return;
+    // The sheets' scale rule, from the ink of the glyphs (an even sample
+    // of a font of many), within the work a whole-font pass may do.
+    std::vector<output::TInkBox> boxes;
+    {
+        const shxfont::TShxFont::TWholeFontWork pass(*FFont);
+        const int step = std::max(1, (Count() + kMeasuredShapes - 1) / kMeasuredShapes);
+        for (int i = 0; i < Count(); i += step) {
             try {
                 const TGlyphBounds b = Measure(i);
-                if (!b.Empty) tallest = std::max({tallest, b.Ymax - b.Ymin, b.Xmax - b.Xmin});
+                if (!b.Empty) boxes.push_back({b.Xmin, b.Xmax, b.Ymin, b.Ymax});
             } catch (const std::exception&) {
-                // A shape that does not draw has no height to give.
+                // A shape that does not draw has no ink to give.
             }
         }
-        FUnitsHigh = std::isfinite(tallest) && tallest >= 1 ? tallest : 1;
-        FUnitsBelow = 0;
     }
+    const output::TInkBand band = output::InkBandOf(boxes);
+    SetBand(band.Bottom, band.Top, band.Width);
+}
+
+void TGlyphFont::GetBand(double& ABottom, double& ATop, double& AWidth) const {
+    ABottom = FBandBottom;
+    ATop = FBandTop;
+    AWidth = FBandWidth;
+}
+
+void TGlyphFont::SetBand(double ABottom, double ATop, double AWidth) {
+    const bool usable = std::isfinite(ABottom) && std::isfinite(ATop) && std::isfinite(AWidth) && ATop > ABottom;
+    FBandBottom = usable ? ABottom : 0;
+    FBandTop = usable ? ATop : 1;
+    FBandWidth = usable ? AWidth : 0;
+    FUnitsHigh = FBandTop - FBandBottom;
+    FHeightKnown = true;
 }
 
 void TGlyphFont::Clear() {
@@ -125,7 +156,8 @@ void TGlyphFont::Clear() {
     FNumbering = TNumbering::Shapes;
     FCodePage.clear();
     FUnitsHigh = 1;
-    FUnitsBelow = 0;
+    FBandBottom = 0, FBandTop = 1, FBandWidth = 0;
+    FHeightKnown = true;
 }
 
 QString TGlyphFont::NumberText(int AIndex) const {
@@ -146,15 +178,40 @@ int ShapeIndexOfCharacter(const shxfont::TShxFont& AFont, char32_t AChar) {
 
 QString TGlyphFont::Name(int AIndex) const { return QString::fromStdU16String(FFont->GetShape(AIndex)->Name()); }
 
+QString TGlyphFont::TextForm(int AIndex) const {
+    if (const char32_t c = Character(AIndex)) return FromUcs4(c);
+    const uint16_t number = Number(AIndex);
+    if (FNumbering == TNumbering::BigFont && number > 0xFF) {
+        // A text reaches a two-byte code of the font's code page by its digit.
+        for (char16_t digit = u'1'; digit <= u'5'; ++digit)
+            if (QString::fromStdString(shxfont::CodePageOfDigit(digit))
+                    .compare(QString::fromStdString(FCodePage), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("\\M+%1%2").arg(QChar(digit)).arg(number, 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return FNumbering == TNumbering::Shapes ? QString::number(number) : NumberText(AIndex);
+}
+
+QString TGlyphFont::CharacterNameOf(int AIndex) const {
+    const char32_t c = Character(AIndex);
+    return c ? CharacterName(c) : QString();
+}
+
 QString TGlyphFont::Description(int AIndex) const {
     QString text = NumberText(AIndex);
-    if (const char32_t c = Character(AIndex)) text += QLatin1Char(' ') + FromUcs4(c);
+    const char32_t c = Character(AIndex);
+    if (c) text += QLatin1Char(' ') + FromUcs4(c);
+    const QString unicodeName = c ? CharacterName(c) : QString();
+    if (!unicodeName.isEmpty()) text += QStringLiteral("  ") + unicodeName;
+    // The shape's own name where it says more than the character's.
     const QString name = Name(AIndex);
-    if (!name.isEmpty()) text += QStringLiteral("  ") + name;
+    if (!name.isEmpty() && name.compare(unicodeName, Qt::CaseInsensitive) != 0)
+        text += unicodeName.isEmpty() ? QStringLiteral("  ") + name : QStringLiteral("  (%1)").arg(name);
     return text;
 }
 
-double TGlyphFont::PixelsPerUnit(int ASize) const { return ASize * 0.8 / FUnitsHigh; }
+double TGlyphFont::PixelsPerUnit(int ASize) const { 
+    return output::CellScale({FBandBottom, FBandTop, FBandWidth}, ASize * 0.8, ASize * 0.8);
+}
 
 TGlyphBounds TGlyphFont::Measure(int AIndex) {
     const TKeptPositions kept;
@@ -193,7 +250,7 @@ TGlyphPlacement TGlyphFont::CellPlacement(int AIndex, int ASize) {
     if (library && !b.Empty)
         placement.OriginY = Pixel(ASize / 2.0 + (b.Ymin + b.Ymax) / 2 * ppu);
     else
-        placement.OriginY = Pixel(ASize * 0.1 + (FUnitsHigh - FUnitsBelow) * ppu);
+        placement.OriginY = Pixel(ASize / 2.0 + (FBandTop + FBandBottom) / 2 * ppu);  // the band centred
     return placement;
 }
 
@@ -244,6 +301,76 @@ std::string TGlyphFont::Svg(int AIndex, int AHeight) {
     return canvas.Svg();
 }
 
+struct TGlyphFont::TStrokes {
+    std::vector<output::TPolyline> Lines;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+};
+
+TGlyphFont::TStrokes TGlyphFont::Strokes(int AIndex, double AMillimetres) {
+    // As render scales a text: Above is the height asked for; a shape
+    // library, which has none, by where its ink lies.
+    const double above = FFont->IsFont() && FFont->Above() > 0 ? FFont->Above() : FUnitsHigh;
+    const double scale = AMillimetres / above;
+    TStrokes strokes;
+    output::TPolylineCollector collector;
+    double x = 0, y = 0;
+    {
+        const TKeptPositions kept;
+        output::DrawGlyph(*FFont->GetShape(AIndex), scale, collector, x, y);
+    }
+    strokes.Lines = collector.TakePolylines();
+    bool first = true;
+    for (const output::TPolyline& line : strokes.Lines)
+        for (const output::TPointD& p : line.Points) {
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
+            strokes.Xmin = first ? p.X : std::min(strokes.Xmin, p.X);
+            strokes.Xmax = first ? p.X : std::max(strokes.Xmax, p.X);
+            strokes.Ymin = first ? p.Y : std::min(strokes.Ymin, p.Y);
+            strokes.Ymax = first ? p.Y : std::max(strokes.Ymax, p.Y);
+            first = false;
+        }
+    return strokes;
+}
+
+std::string TGlyphFont::SvgMillimetres(int AIndex, double AMillimetres) {
+    const TStrokes strokes = Strokes(AIndex, AMillimetres);
+    // A margin and a pen of a fraction of the height, in millimetres.
+    const double margin = AMillimetres / 16, pen = std::max(0.05, AMillimetres / 100);
+    const double left = strokes.Xmin - margin, top = strokes.Ymax + margin;
+    const double width = strokes.Xmax - strokes.Xmin + 2 * margin, height = strokes.Ymax - strokes.Ymin + 2 * margin;
+    const auto number = [](double AValue) { return QString::number(AValue, 'f', 4).toStdString(); };
+    std::string d;
+    for (const output::TPolyline& line : strokes.Lines) {
+        bool start = true;
+        for (const output::TPointD& p : line.Points) {
+            // A point past any size starts the line anew: no "nan" in a path.
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+                start = true;
+                continue;
+            }
+            if (!d.empty()) d += ' ';
+            d += start ? 'M' : 'L';
+            d += number(p.X - left);
+            d += ' ';
+            d += number(top - p.Y);
+            start = false;
+        }
+    }
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "version=\"1.1\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
+                      "mm\" viewBox=\"0 0 " + number(width) + ' ' + number(height) + "\">\r\n";
+    if (!d.empty())
+        svg += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" + number(pen) +
+               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\r\n";
+    return svg + "</svg>\r\n";
+}
+
+std::string TGlyphFont::DxfMillimetres(int AIndex, double AMillimetres) {
+    std::string dxf;
+    output::WriteDxfPolylines([&](std::string_view APiece) { dxf += APiece; }, Strokes(AIndex, AMillimetres).Lines);
+    return dxf;
+}
+
 void TGlyphFont::WriteSheet(const QString& APath) {
     const TKeptPositions kept;
     output::WriteSheet(*FFont, QFile::encodeName(APath).toStdString(), output::TSheetOptions{});
@@ -255,7 +382,10 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
     if (FNumbering == TNumbering::BigFont) {
         // Rows of 256 codes by their first byte; row 0 holds the one-byte codes.
         std::vector<TCoverageGroup> rows(256);
+        std::vector<bool> has(0x10000, false);
         for (int i = 0; i < count; ++i) {
+            if (has[Number(i)]) continue;  // a number given twice is one code
+            has[Number(i)] = true;
             TCoverageGroup& row = rows[Number(i) >> 8];
             ++row.Present;
             if (row.FirstShape < 0 || Number(i) < Number(row.FirstShape)) row.FirstShape = i;
@@ -263,9 +393,14 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
         for (int lead = 0; lead < 256; ++lead) {
             TCoverageGroup& row = rows[static_cast<size_t>(lead)];
             if (row.Present == 0) continue;
+            // The row's codes: those of the code page, and those the font
+            // has beyond them (an extended font's own), so that what the
+            // font has never counts above the total.
             if (!FCodePage.empty())
-                for (int trail = 0; trail < 256; ++trail)
-                    if (shxfont::CodeToChar(static_cast<uint16_t>(lead << 8 | trail), FCodePage) != 0) ++row.Total;
+                for (int trail = 0; trail < 256; ++trail) {
+                    const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+                    if (has[code] || shxfont::CodeToChar(code, FCodePage) != 0) ++row.Total;
+                }
             row.Name = lead == 0 ? QStringLiteral("0x00-0xFF one-byte codes")
                                  : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
             groups.push_back(row);
@@ -277,19 +412,76 @@ std::vector<TCoverageGroup> TGlyphFont::Coverage() const {
         const char32_t c = Character(i);
         if (c != 0 && c <= 0xFFFF && shapeOf[c] < 0) shapeOf[c] = i;
     }
-    for (const TUnicodeBlock& block : kUnicodeBlocks) {
+    for (const TUnicodeBlockRange& block : PlaneBlocks()) {
         TCoverageGroup group;
         for (char32_t c = block.First; c <= block.Last; ++c) {
-            if (QChar::category(c) != QChar::Other_NotAssigned) ++group.Total;
+            if (IsAssigned(c)) ++group.Total;
             if (shapeOf[c] >= 0) {
                 if (group.Present == 0) group.FirstShape = shapeOf[c];
                 ++group.Present;
             }
         }
         if (group.Present == 0) continue;
-        group.Name = QString::fromLatin1(block.Name);
+        group.Name = block.Name;
         groups.push_back(group);
     }
+    return groups;
+}
+
+QString TGlyphFont::CodeText(uint16_t ACode) const { return QString::fromStdString(output::NumberLabel(*FFont, ACode)); }
+
+char32_t TGlyphFont::CodeCharacter(uint16_t ACode) const { return output::LabelCharacter(*FFont, ACode, FCodePage); }
+
+QString TGlyphFont::GapMessage(uint16_t ACode) const {
+    QString text = CodeText(ACode);
+    if (const char32_t c = CodeCharacter(ACode); c && (FNumbering != TNumbering::Unicode || IsAssigned(c))) {
+        text += QLatin1Char(' ') + FromUcs4(c);
+        if (const QString name = CharacterName(c); !name.isEmpty()) text += QLatin1Char(' ') + name;
+    }
+    return text + QStringLiteral(" is not in the font.");
+}
+
+std::vector<TGapGroup> TGlyphFont::Gaps() const {
+    std::vector<TGapGroup> groups;
+    const int count = Count();
+    std::vector<int> shapeOf(0x10000, -1);
+    for (int i = 0; i < count; ++i)
+        if (shapeOf[Number(i)] < 0) shapeOf[Number(i)] = i;
+    std::vector<bool> placed(static_cast<size_t>(count), false);
+    const auto add = [&](const QString& AName, uint32_t AFirst, uint32_t ALast, auto AAssigned) {
+        bool any = false;
+        for (uint32_t code = AFirst; code <= ALast && !any; ++code) any = shapeOf[code] >= 0;
+        if (!any) return;
+        TGapGroup group;
+        group.Name = AName;
+        group.Slots.reserve(ALast - AFirst + 1);
+        for (uint32_t code = AFirst; code <= ALast; ++code) {
+            const int shape = shapeOf[code];
+            if (shape >= 0) placed[static_cast<size_t>(shape)] = true;
+            group.Slots.push_back({static_cast<uint16_t>(code), shape, shape >= 0 || AAssigned(code)});
+        }
+        groups.push_back(std::move(group));
+    };
+    if (FNumbering == TNumbering::Unicode) {
+        for (const TUnicodeBlockRange& block : PlaneBlocks())
+            add(block.Name, block.First, block.Last, [](uint32_t ACode) { return IsAssigned(ACode); });
+    } else {
+        for (uint32_t lead = 0; lead < 256; ++lead) {
+            const QString name = lead == 0 ? QStringLiteral("0x00-0xFF")
+                                           : QStringLiteral("0x%1xx").arg(QString::number(lead, 16).toUpper());
+            if (FNumbering == TNumbering::BigFont)
+                add(name, lead << 8, lead << 8 | 0xFF,
+                    [this](uint32_t ACode) { return CodeCharacter(static_cast<uint16_t>(ACode)) != 0; });
+            else
+                add(name, lead << 8, lead << 8 | 0xFF, [](uint32_t) { return true; });
+        }
+    }
+    // Every shape is somewhere: those of no block (and repeated numbers) last.
+    TGapGroup rest;
+    rest.Name = QStringLiteral("Other shapes");
+    for (int i = 0; i < count; ++i)
+        if (!placed[static_cast<size_t>(i)]) rest.Slots.push_back({Number(i), i, true});
+    if (!rest.Slots.empty()) groups.push_back(std::move(rest));
     return groups;
 }
 
@@ -305,14 +497,16 @@ std::vector<char32_t> TGlyphFont::MissingCharacters(const QString& AText) const 
 
 namespace {
 
-// The next shape after AFrom whose name holds the text, round to the start.
+// The next shape after AFrom whose own name holds the text, or whose
+// character's Unicode name has its words, round to the start.
 TSearchResult FindByName(const TGlyphFont& AFont, const QString& AText, int AFrom) {
     TSearchResult result;
     const int count = AFont.Count();
     const int from = AFrom >= 0 && AFrom < count ? AFrom : -1;
+    const QStringList words = NameWords(AText);
     for (int step = 1; step <= count; ++step) {
         const int i = (from + step) % count;
-        if (AFont.Name(i).contains(AText, Qt::CaseInsensitive)) {
+        if (AFont.Name(i).contains(AText, Qt::CaseInsensitive) || NameHasWords(AFont.CharacterNameOf(i), words)) {
             result.Index = i;
             break;
         }
@@ -359,7 +553,12 @@ TSearchResult FindShape(const TGlyphFont& AFont, const QString& AText, int AFrom
         return result;
     }
     result = FindByName(AFont, text, AFrom);
-    if (result.Index < 0) result.Message = QStringLiteral("No shape's name contains \"%1\".").arg(text);
+    if (result.Index >= 0) return result;
+    // A whole character name the font lacks is named back as a character.
+    if (const char32_t c = CharacterOfName(text))
+        result.Message = notInFont(CharacterCode(c) + QLatin1Char(' ') + FromUcs4(c) + QLatin1Char(' ') + CharacterName(c));
+    else
+        result.Message = QStringLiteral("No character or shape has \"%1\" in its name.").arg(text);
     return result;
 }
 

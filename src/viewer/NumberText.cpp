@@ -96,7 +96,7 @@ std::optional<double> ParseSettingsFloat(const QString& AText) {
 
 std::string SettingsFloatText(double AValue) {
     if (AValue == 0.0) AValue = 0.0;  // no "-0"
-    return QString::number(AValue, 'g', 15).toStdString();
+    return QString::number(AValue, 'g', 15).replace(QLatin1Char('.'), BoxLocale().decimalPoint()).toStdString();
 }
 
 }  // namespace viewer

@@ -1,6 +1,6 @@
 // Numbers as the window shows and reads them: the user's locale decimal
-// separator and no thousands separators in the edit boxes, a plain "." in
-// the settings file.
+// separator and no thousands separators in the edit boxes and the settings
+// file.
 #pragma once
 
 #include <QString>
@@ -28,8 +28,9 @@ std::optional<double> ParseBoxFloat(const QString& AText);
 // A decimal number from the settings file: a "." or the locale's separator.
 std::optional<double> ParseSettingsFloat(const QString& AText);
 
-// The settings file's form of a double: up to 15 significant digits, "."
-// as the separator, no trailing zeros (50 as "50", 2.5 as "2.5").
+// The settings file's form of a double: up to 15 significant digits, the
+// locale's decimal separator, no trailing zeros (50 as "50", 2.5 as "2.5"
+// or "2,5").
 std::string SettingsFloatText(double AValue);
 
 }  // namespace viewer

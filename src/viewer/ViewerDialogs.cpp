@@ -19,6 +19,12 @@ std::optional<QString> TQtDialogs::SelectFolder(QWidget* AOwner, const QString& 
     return folder;
 }
 
+std::optional<QString> TQtDialogs::SelectOpenFile(QWidget* AOwner, const QString& AFilter, const QString& ADirectory) {
+    const QString file = QFileDialog::getOpenFileName(AOwner, QString(), ADirectory, AFilter);
+    if (file.isEmpty()) return std::nullopt;
+    return file;
+}
+
 std::optional<QString> TQtDialogs::SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) {
     QFileDialog dialog(AOwner, QString(), ARequest.Directory, ARequest.Filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -31,6 +31,13 @@ public:
     // The file chosen, or nullopt when the user cancels. Replacing an
     // existing file is confirmed inside the dialog.
     virtual std::optional<QString> SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) = 0;
+    // An existing file chosen to open, or nullopt when the user cancels;
+    // ADirectory is where the dialog opens, AFilter its one entry. Dialogs
+    // that open nothing need not answer it.
+    virtual std::optional<QString> SelectOpenFile(QWidget* AOwner, const QString& AFilter, const QString& ADirectory) {
+        (void)AOwner, (void)AFilter, (void)ADirectory;
+        return std::nullopt;
+    }
 };
 
 // The system's dialogs.
@@ -39,6 +46,7 @@ public:
     void ShowError(QWidget* AOwner, const QString& AMessage) override;
     std::optional<QString> SelectFolder(QWidget* AOwner, const QString& APrompt, const QString& AStartFolder) override;
     std::optional<QString> SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) override;
+    std::optional<QString> SelectOpenFile(QWidget* AOwner, const QString& AFilter, const QString& ADirectory) override;
 };
 
 }  // namespace viewer

@@ -19,14 +19,12 @@ inline constexpr const char* PathMustExist = "The folder does not exist. Check t
 inline constexpr const char* UnableToWrite = "Unable to write to %s";
 
 // The settings file, when it is not read at start-up: its path and why.
-inline constexpr const char* SettingsNotRead = "The settings file %1 was not read (%2); the window starts with the default settings.";
+inline constexpr const char* SettingsNotRead =
+    "The settings file %1 was not read (%2); the window starts with the default settings, and they will not be "
+    "saved this time.";
 inline constexpr const char* SettingsIsAFolder = "it is a folder";
 inline constexpr const char* SettingsIsNoFile = "it is not a regular file";
 inline constexpr const char* SettingsTooLarge = "it is larger than 1 MiB";
-
-// A typed text height refused: the height and the largest one drawn.
-inline constexpr const char* TextHeightTooLarge =
-    "Text Height %1 is too large: its drawing could not be finite. The largest height is %2; the previous one is kept.";
 
 // The path given on the command line, when there is nothing at it.
 inline constexpr const char* PathDoesNotExist = "%1 does not exist; the remembered folder and font are opened.";

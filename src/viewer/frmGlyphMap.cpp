@@ -3,15 +3,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QToolButton>
+#include <QUrl>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -19,7 +28,10 @@
 #include <exception>
 
 #include "AtomicFile.h"
+#include "Font.h"
 #include "GlyphGrid.h"
+#include "GlyphWorker.h"
+#include "Sheet.h"
 #include "RasterCanvas.h"
 #include "ui_frmGlyphMap.h"
 
@@ -38,15 +50,45 @@ QString Characters(const std::vector<char32_t>& AChars) {
 
 QString FileName(const QString& APath) { return QFileInfo(APath).fileName(); }
 
+// The face the map's labels take where the window's own lacks a character:
+// the CJK one the project installs, so that ideographs and full-width
+// forms read as characters and not as boxes.
+constexpr const char* kCjkFace = "WenQuanYi Micro Hei";
+
+QFont WithCjkFallback(QFont AFont) {
+    // The face the window really draws with comes first: a generic name
+    // ("Sans Serif") first would hand every character to the CJK face,
+    // which draws some symbols (℃) as nothing.
+    const QString face = QFontInfo(AFont).family();
+    if (face == QString::fromLatin1(kCjkFace)) return AFont;
+    AFont.setFamilies({face, QString::fromLatin1(kCjkFace)});
+    return AFont;
+}
+
 }  // namespace
 
 TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AParent)
     : QWidget(AParent, Qt::Window), ui(std::make_unique<Ui::TfrmGlyphMap>()), FDialogs(std::move(ADialogs)) {
     if (!FDialogs) FDialogs = std::make_shared<TQtDialogs>();
     ui->setupUi(this);
+    setFont(WithCjkFallback(font()));
+    ui->lstCoverage->setWordWrap(true);
+    ui->lstCoverage->setTextElideMode(Qt::ElideNone);
+    ui->lstCoverage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FModel = new TGlyphMapModel(FGlyphs, this);
-    FDelegate = new TGlyphCellDelegate(FGlyphs, this);
+    FWorker = new TGlyphWorker(this);
+    FDelegate = new TGlyphCellDelegate(FGlyphs, *FWorker, this);
     QTableView* grid = ui->grdGlyphs;
+    connect(FWorker, &TGlyphWorker::Opened, this, [this](bool ARead, double ABandBottom, double ABandTop, double ABandWidth) {
+        // The cells and the glyphs drawn here go by one scale.
+        if (ARead && !FGlyphs.HeightKnown()) FGlyphs.SetBand(ABandBottom, ABandTop, ABandWidth);
+        FDelegate->SetReady(ARead);
+        ui->grdGlyphs->viewport()->update();
+    });
+    connect(FWorker, &TGlyphWorker::Drawn, this, [this](int AShape, int ASize, const TGlyphPicture& APicture) {
+        FDelegate->Store(AShape, ASize, APicture);
+        ui->grdGlyphs->viewport()->update(ui->grdGlyphs->visualRect(FModel->IndexOfShape(AShape)));
+    });
     grid->setModel(FModel);
     grid->setItemDelegate(FDelegate);
     grid->horizontalHeader()->hide();
@@ -59,6 +101,12 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     SetCellSize(ui->sldZoom->value());
+    setAcceptDrops(true);
+    // Glyphs are saved at the main window's text height until the user sets another.
+    ui->spnTextHeight->setValue(shxfont::CurrentFont().TextHeight());
+    connect(ui->btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OpenFont(); }); });
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenFont(); }); });
     connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
     // The grid's context menu: the commands on the glyph under the mouse.
     const auto command = [this, grid](const char* AName, const QString& AText, auto AStep) {
@@ -72,6 +120,29 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
     command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ui->edSampleText, &QLineEdit::textChanged, this, [this] { DrawSampleText(); });
+    connect(ui->btnPairFont, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileInfo(FPairPath.isEmpty() ? FGlyphs.Path() : FPairPath).absolutePath();
+        const std::optional<QString> chosen =
+            FDialogs->SelectOpenFile(this, QStringLiteral("Shape fonts (*.shx *.SHX);;All files (*)"), folder);
+        if (chosen) SetPairFont(*chosen);
+    });
+    connect(ui->btnUnpair, &QToolButton::clicked, this, [this] { SetPairFont(QString()); });
+    connect(FWorker, &TGlyphWorker::TextDrawn, this, [this](const TTextPicture& APicture) {
+        if (APicture.Image.isNull()) {
+            ui->imSampleText->setPixmap(QPixmap());
+            ui->imSampleText->setText(APicture.Error);
+            ui->imSampleText->resize(ui->scrSampleText->viewport()->size());
+        } else {
+            ui->imSampleText->setPixmap(QPixmap::fromImage(APicture.Image));
+            ui->imSampleText->resize(APicture.Image.size());
+        }
+    });
+    connect(ui->chkGaps, &QCheckBox::toggled, this, [this](bool AShown) {
+        const int shape = SelectedShape();
+        FModel->SetGapsShown(AShown);
+        if (shape >= 0) SelectShape(shape);
+    });
     connect(ui->sldZoom, &QSlider::valueChanged, this, [this](int AValue) { SetCellSize(AValue); });
     connect(ui->edSearch, &QLineEdit::textEdited, this, [this] { Search(false); });
     connect(ui->edSearch, &QLineEdit::returnPressed, this, [this] { Search(true); });
@@ -106,8 +177,10 @@ bool TfrmGlyphMap::ShowFont(const QString& APath) {
         FGlyphs.Clear();
     } else {
         try {
-            FGlyphs.Load(APath);
-            status = QStringLiteral("%1 shapes").arg(FGlyphs.Count());
+            FGlyphs.LoadUnmeasured(APath);
+            status = QStringLiteral("%1 · %2 shapes")
+                         .arg(QString::fromLatin1(output::FontKindWords(FGlyphs.Font().FontKind())))
+                         .arg(FGlyphs.Count());
         } catch (const std::exception& error) {
             FGlyphs.Clear();
             status = QStringLiteral("%1: %2").arg(FileName(APath), QString::fromUtf8(error.what()));
@@ -115,6 +188,9 @@ bool TfrmGlyphMap::ShowFont(const QString& APath) {
         }
     }
     FDelegate->ClearCache();
+    FDelegate->SetReady(false);
+    FWorker->Open(FGlyphs.Loaded() ? APath : QString());
+    DrawSampleText();
     FModel->ResetFont();
     ui->lblStatus->setText(status);
     setWindowTitle(APath.isEmpty() ? QStringLiteral("Glyph map")
@@ -142,6 +218,21 @@ int TfrmGlyphMap::CellSize() const { return FDelegate->CellSize(); }
 
 int TfrmGlyphMap::CachedGlyphs() const { return FDelegate->CachedCount(); }
 
+bool TfrmGlyphMap::WaitForCells(int AMsec) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (FWorker->Idle() && !FDelegate->HasUnsentRequests()) {
+            // The last results may have asked for more cells to be painted.
+            QCoreApplication::processEvents();
+            if (FWorker->Idle() && !FDelegate->HasUnsentRequests()) return true;
+        }
+        if (timer.elapsed() > AMsec) return false;
+        QThread::usleep(200);
+    }
+}
+
 void TfrmGlyphMap::SetCellSize(int ASize) {
     ASize = std::clamp(ASize, ui->sldZoom->minimum(), ui->sldZoom->maximum());
     if (ui->sldZoom->value() != ASize) {
@@ -156,9 +247,12 @@ void TfrmGlyphMap::SetCellSize(int ASize) {
     if (shape >= 0) SelectShape(shape);
 }
 
-// As many columns as the grid's width holds whole cells.
+// As many columns as the grid's width holds whole cells, widened to share
+// what is left over, so that no strip stays empty at the right.
 void TfrmGlyphMap::LayOut() {
-    const int columns = std::max(1, ui->grdGlyphs->viewport()->width() / std::max(1, CellSize()));
+    const int width = ui->grdGlyphs->viewport()->width();
+    const int columns = std::max(1, width / std::max(1, CellSize()));
+    ui->grdGlyphs->horizontalHeader()->setDefaultSectionSize(std::max(CellSize(), width / columns));
     if (columns == FModel->Columns()) return;
     const int shape = SelectedShape();
     FModel->SetColumns(columns);
@@ -177,10 +271,16 @@ bool TfrmGlyphMap::eventFilter(QObject* AWatched, QEvent* AEvent) {
             }
         }
     }
-    if (AWatched == ui->grdGlyphs && AEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(AEvent)->matches(QKeySequence::Copy)) {
-        Guarded([this] { CopyGlyph(); });
-        return true;
+    if (AWatched == ui->grdGlyphs && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (key->matches(QKeySequence::Copy)) {
+            Guarded([this] { CopyGlyph(); });
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && SelectedShape() >= 0) {
+            ShowLarge(SelectedShape());
+            return true;
+        }
     }
     return QWidget::eventFilter(AWatched, AEvent);
 }
@@ -191,6 +291,7 @@ void TfrmGlyphMap::FillCoverage() {
         const QString counts = group.Total > 0 ? QStringLiteral("%1 / %2").arg(group.Present).arg(group.Total)
                                                : QString::number(group.Present);
         auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(group.Name, counts), ui->lstCoverage);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, group.FirstShape);
     }
 }
@@ -218,13 +319,18 @@ void TfrmGlyphMap::CheckText() {
 
 void TfrmGlyphMap::GridClicked(const QModelIndex& AIndex) {
     const int shape = FModel->ShapeAt(AIndex);
-    if (shape < 0) return;
+    if (shape < 0) {
+        if (const int code = FModel->GapCodeAt(AIndex); code >= 0)
+            ui->lblStatus->setText(FGlyphs.GapMessage(static_cast<uint16_t>(code)));
+        return;
+    }
     ui->lblStatus->setText(FGlyphs.Description(shape));
     emit ShapePicked(FGlyphs.Path(), FGlyphs.Number(shape));
 }
 
 void TfrmGlyphMap::ShowLarge(int AShape) {
     if (AShape < 0 || AShape >= FGlyphs.Count()) return;
+    FGlyphs.EnsureHeight();
     const int size = std::min(ui->imLarge->width(), ui->imLarge->height()) - 4;
     QString info = FGlyphs.Description(AShape);
     try {
@@ -233,8 +339,7 @@ void TfrmGlyphMap::ShowLarge(int AShape) {
         FGlyphs.Draw(AShape, bitmap, placement, size, size);
         double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
         FGlyphs.Font().GetBounds(xmin, xmax, ymin, ymax);
-        QImage image(reinterpret_cast<const uchar*>(bitmap.Pixels()), size, size, size * 4, QImage::Format_RGB32);
-        image = image.copy();
+        QImage image = ToImage(bitmap);
         if (xmin <= xmax && ymin <= ymax) {
             // The drawing's bounds, dotted red, as the preview shows them,
             // under the glyph's own black lines.
@@ -264,13 +369,63 @@ void TfrmGlyphMap::ShowLarge(int AShape) {
 void TfrmGlyphMap::CopyGlyph() {
     const int shape = SelectedShape();
     if (shape < 0) return;
+    FGlyphs.EnsureHeight();
     const std::string svg = FGlyphs.Svg(shape, kPictureHeight);
     const QImage image = FGlyphs.Raster(shape, kPictureHeight);
     auto* data = new QMimeData;
+    data->setText(FGlyphs.TextForm(shape));
     data->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(svg));
     data->setImageData(image);
     QGuiApplication::clipboard()->setMimeData(data);
-    ui->lblStatus->setText(QStringLiteral("Copied %1 as SVG and PNG.").arg(FGlyphs.NumberText(shape)));
+    ui->lblStatus->setText(QStringLiteral("Copied %1 as text, SVG and PNG.").arg(FGlyphs.NumberText(shape)));
+}
+
+void TfrmGlyphMap::SetPairFont(const QString& APath) {
+    FPairPath = APath;
+    ui->lblPairFont->setText(APath.isEmpty() ? QStringLiteral("alone") : FileName(APath));
+    ui->lblPairFont->setToolTip(APath);
+    DrawSampleText();
+}
+
+// Drawn by the worker, with its own copies of the fonts.
+void TfrmGlyphMap::DrawSampleText() {
+    const QString text = ui->edSampleText->text();
+    if (text.isEmpty() || !FGlyphs.Loaded()) {
+        ui->imSampleText->setPixmap(QPixmap());
+        ui->imSampleText->clear();
+        return;
+    }
+    FWorker->DrawText(text, FPairPath, 36);
+}
+
+void TfrmGlyphMap::OpenFont() {
+    const QString folder = FGlyphs.Loaded() ? QFileInfo(FGlyphs.Path()).absolutePath() : QString();
+    const std::optional<QString> chosen =
+        FDialogs->SelectOpenFile(this, QStringLiteral("Shape fonts (*.shx *.SHX);;All files (*)"), folder);
+    if (chosen) ShowFont(*chosen);
+}
+
+namespace {
+
+// The first local file of a drag, or "".
+QString DroppedFile(const QMimeData* AData) {
+    if (!AData || !AData->hasUrls()) return {};
+    for (const QUrl& url : AData->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+void TfrmGlyphMap::dragEnterEvent(QDragEnterEvent* AEvent) {
+    if (!DroppedFile(AEvent->mimeData()).isEmpty()) AEvent->acceptProposedAction();
+}
+
+void TfrmGlyphMap::dropEvent(QDropEvent* AEvent) {
+    const QString file = DroppedFile(AEvent->mimeData());
+    if (file.isEmpty()) return;
+    AEvent->acceptProposedAction();
+    ShowFont(file);
 }
 
 QString TfrmGlyphMap::PictureBaseName(int AShape) const {
@@ -282,12 +437,14 @@ void TfrmGlyphMap::SaveGlyph() {
     const int shape = SelectedShape();
     if (shape < 0) return;
     TSaveFileRequest request;
-    request.Filter = QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)");
+    request.Filter =
+        QStringLiteral("SVG in millimetres (*.svg);;DXF drawing in millimetres (*.dxf);;PNG picture (*.png)");
     request.DefaultSuffix = QStringLiteral("svg");
     request.Directory = QFileInfo(FGlyphs.Path()).absolutePath();
     request.FileName = PictureBaseName(shape) + QStringLiteral(".svg");
     const std::optional<QString> chosen = FDialogs->SelectSaveFile(this, request);
     if (!chosen) return;
+    FGlyphs.EnsureHeight();
     std::string bytes;
     if (chosen->endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         QByteArray png;
@@ -295,8 +452,10 @@ void TfrmGlyphMap::SaveGlyph() {
         buffer.open(QIODevice::WriteOnly);
         FGlyphs.Raster(shape, kPictureHeight).save(&buffer, "PNG");
         bytes = png.toStdString();
+    } else if (chosen->endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) {
+        bytes = FGlyphs.DxfMillimetres(shape, ui->spnTextHeight->value());
     } else {
-        bytes = FGlyphs.Svg(shape, kPictureHeight);
+        bytes = FGlyphs.SvgMillimetres(shape, ui->spnTextHeight->value());
     }
     shxfont::WriteFileAtomically(QFile::encodeName(*chosen).toStdString(), bytes);
     ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));

@@ -20,6 +20,7 @@ namespace viewer {
 
 class TGlyphMapModel;
 class TGlyphCellDelegate;
+class TGlyphWorker;
 
 class TfrmGlyphMap : public QWidget {
     Q_OBJECT
@@ -42,9 +43,17 @@ public:
     void SetCellSize(int ASize);
     // Cells drawn so far and kept: never more than the cache holds.
     int CachedGlyphs() const;
+    // Lets the window's events run until the worker has drawn every cell
+    // asked for, or AMsec have passed; says whether it has.
+    bool WaitForCells(int AMsec);
 
-    // The selected glyph on the clipboard as SVG and as PNG.
+    // The selected glyph on the clipboard as text, as SVG and as PNG.
     void CopyGlyph();
+    // Asks for another font file and shows it.
+    void OpenFont();
+    // The font the text line is drawn with beside the shown one ("" for none).
+    void SetPairFont(const QString& APath);
+    const QString& PairFont() const { return FPairPath; }
     void SaveGlyph();
     // Shows the shape large with its bounds.
     void ShowLarge(int AShape);
@@ -56,6 +65,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // A font file dropped on the map is shown.
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
 
 private:
     template <class TStep>
@@ -64,6 +76,7 @@ private:
     void FillCoverage();
     void Search(bool ANext);
     void CheckText();
+    void DrawSampleText();
     void GridClicked(const QModelIndex& AIndex);
     QString PictureBaseName(int AShape) const;
 
@@ -72,6 +85,8 @@ private:
     TGlyphFont FGlyphs;
     TGlyphMapModel* FModel = nullptr;
     TGlyphCellDelegate* FDelegate = nullptr;
+    TGlyphWorker* FWorker = nullptr;
+    QString FPairPath;
 };
 
 }  // namespace viewer

@@ -128,6 +128,8 @@ private:
     int FShapeIndex = 0;
     int FOrgX = 0;
     int FOrgY = 0;
+    // The settings file stood but was not read: it is not written at close.
+    bool FSettingsRefused = false;
 
     // What the preview drew last, drawn again when it is steered.
     TDrawProc FLastDrawProc = nullptr;

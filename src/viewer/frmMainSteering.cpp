@@ -79,6 +79,9 @@ void TfrmMain::InstallSteering() {
     QAction* fit = command("actFit", QStringLiteral("Fit"), QKeySequence(Qt::Key_F), &TfrmMain::FitPreview);
     QAction* map = command("actGlyphMap", QStringLiteral("Glyph map…"), QKeySequence(Qt::Key_F2),
                            &TfrmMain::OpenGlyphMap);
+    // A click on the preview gives it the keys (F, the shortcuts) instead
+    // of the list last used; Tab still passes it by.
+    ui->imGlyph->setFocusPolicy(Qt::ClickFocus);
     ui->imGlyph->addAction(fit);
     ui->imGlyph->addAction(map);
     ui->imGlyph->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -31,7 +31,10 @@ const std::vector<std::string> kSamples = {"hershey-simplex", "hershey-unicode",
 // both takes them.
 const std::string kMixed = "simplex-with-bigfont";
 
-std::string SamplePath(const std::string& AName) { return VELLUMARK_SOURCE_DIR "/samples/" + AName + ".shx"; }
+std::string SamplePath(const std::string& AName) {
+    const bool big = AName == "hershey-bigfont" || AName == "hershey-extfont";
+    return VELLUMARK_SOURCE_DIR + std::string(big ? "/samples/bigfont/" : "/samples/") + AName + ".shx";
+}
 
 std::vector<std::string> Words(const std::string& ALine) {
     std::istringstream in(ALine);
@@ -50,11 +53,15 @@ protected:
         for (const std::string& sample : kSamples)
             for (const char* ext : {".ufo", ".otf", ".ttf", ".svg", ".dxf"})
                 runs.push_back(std::async(std::launch::async, [sample, ext] {
-                    return testsupport::RunCli({"convert", SamplePath(sample), Folder + "/" + sample + ext});
+                    // Without room beside the glyphs, so that each glyph's
+                    // advance and ink are the drawing's own, as render has them.
+                    std::vector<std::string> args = {"convert", SamplePath(sample), Folder + "/" + sample + ext};
+                    if (std::string(ext) != ".svg" && std::string(ext) != ".dxf") args.insert(args.end(), {"--bearing", "0"});
+                    return testsupport::RunCli(args);
                 }));
         runs.push_back(std::async(std::launch::async, [] {
             return testsupport::RunCli({"convert", SamplePath("hershey-simplex"), Folder + "/" + kMixed + ".otf",
-                                        "--bigfont", SamplePath("hershey-bigfont")});
+                                        "--bigfont", SamplePath("hershey-bigfont"), "--bearing", "0"});
         }));
         for (auto& run : runs) {
             const testsupport::TCliResult result = run.get();
@@ -154,6 +161,8 @@ TEST_F(ConvertOutputs, UfoPassesUfoLib2AndFontmake) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Folder + "/fontmake.ttf"));
 }
 
+// Each glyph is a block inserted once on layer 0, its number as a text
+// below its start; the inserted polylines' vertices are the plotted points.
 TEST_F(ConvertOutputs, DxfAuditsCleanAndItsVerticesAreThePlottedPointsInMillimetres) {
     for (const std::string& sample : kSamples) {
         SCOPED_TRACE(sample);
@@ -171,10 +180,17 @@ TEST_F(ConvertOutputs, DxfAuditsCleanAndItsVerticesAreThePlottedPointsInMillimet
         std::map<std::string, std::vector<std::vector<std::string>>> lines;
         for (const auto& fact : FactsOf("dxfline", sample)) lines[fact[2]].push_back(fact);
         ASSERT_EQ(origins.size(), glyphs.size());
+        ASSERT_EQ(FactsOf("dxflayers", sample).at(0), (std::vector<std::string>{"dxflayers", sample, "0"}));
+        std::map<std::string, std::pair<double, double>> labels;
+        for (const auto& fact : FactsOf("dxflabel", sample)) labels[fact[2]] = {std::stod(fact[3]), std::stod(fact[4])};
         for (const TExpectedGlyph& glyph : glyphs) {
             const std::string layer = "SHAPE_" + std::to_string(glyph.Number);
             ASSERT_TRUE(origins.count(layer)) << layer;
             const auto [ox, oy] = origins[layer];
+            const std::string number = std::to_string(glyph.Number);
+            ASSERT_TRUE(labels.count(number)) << layer;
+            EXPECT_EQ(labels[number].first, ox) << layer;
+            EXPECT_LT(labels[number].second, oy - font.Below() * scale) << "below the glyph: " << layer;
             const auto& read = lines[layer];
             ASSERT_EQ(read.size(), glyph.Lines.size()) << layer;
             for (size_t l = 0; l < read.size(); ++l) {
@@ -202,6 +218,24 @@ TEST_F(ConvertOutputs, SvgFontGlyphPathsHaveOneSegmentPerPenDownMove) {
             EXPECT_EQ(std::stoul(read[i][5]), glyphs[i].Lines.size()) << "shape " << glyphs[i].Number;
         }
     }
+}
+
+// LibreCAD prints the whole font's drawing: every glyph's block and the
+// numbers.
+TEST_F(ConvertOutputs, LibreCadPrintsTheDxf) {
+    const std::string folder = Folder + "/librecad";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(Folder + "/hershey-simplex.dxf", folder + "/simplex.dxf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto print = testsupport::RunTool(
+        "/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "librecad", "dxf2pdf", "-a", "-t", folder, folder + "/simplex.dxf"});
+    ASSERT_EQ(print.ExitCode, 0) << print.Err;
+    const auto picture = testsupport::RunTool(
+        "/usr/bin/env", {"pdftoppm", "-r", "50", "-png", "-singlefile", folder + "/simplex.pdf", folder + "/simplex"});
+    ASSERT_EQ(picture.ExitCode, 0) << picture.Err;
+    const auto ink = testsupport::RunTool(kPython, {kReader, "inkcount", folder + "/simplex.png"});
+    ASSERT_EQ(ink.ExitCode, 0) << ink.Err;
+    EXPECT_GT(std::stoi(ink.Out), 3000) << "too little ink";
 }
 
 // hb-view draws a line with the compiled font (without capitals with

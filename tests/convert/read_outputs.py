@@ -6,6 +6,7 @@ formats and prints what the tests compare, one fact a line:
                                    NAME.dxf (ezdxf), NAME.svg (XML)
   read_outputs.py ink A.png B.png  how far the ink of each picture lies
                                    from the other's, in pixels
+  read_outputs.py inkcount A.png...  the dark pixels of each picture
 """
 import math
 import sys
@@ -41,15 +42,25 @@ def read_dxf(folder, name):
     import ezdxf
     doc = ezdxf.readfile(f"{folder}/{name}.dxf")
     auditor = doc.audit()
-    print("dxf", name, len(auditor.errors), len(auditor.fixes))
+    # ezdxf reports the end of every polyline in a block of an R12 drawing
+    # as a fix, for the files it writes itself too: those are not counted.
+    fixes = [f for f in auditor.fixes if not f.message.startswith("Deleted SEQEND")]
+    print("dxf", name, len(auditor.errors), len(fixes))
+    layers = set()
     for entity in doc.modelspace():
-        layer = entity.dxf.layer
-        if entity.dxftype() == "POINT":
-            print("dxfpoint", name, layer, repr(entity.dxf.location.x), repr(entity.dxf.location.y))
-        elif entity.dxftype() == "POLYLINE":
-            vertices = [v.dxf.location for v in entity.vertices]
-            coords = " ".join(f"{v.x!r} {v.y!r}" for v in vertices)
-            print("dxfline", name, layer, len(vertices), coords)
+        layers.add(entity.dxf.layer)
+        if entity.dxftype() == "INSERT":
+            block = entity.dxf.name
+            print("dxfpoint", name, block, repr(entity.dxf.insert.x), repr(entity.dxf.insert.y))
+            for part in entity.virtual_entities():
+                layers.add(part.dxf.layer)
+                if part.dxftype() == "POLYLINE":
+                    vertices = [v.dxf.location for v in part.vertices]
+                    coords = " ".join(f"{v.x!r} {v.y!r}" for v in vertices)
+                    print("dxfline", name, block, len(vertices), coords)
+        elif entity.dxftype() == "TEXT":
+            print("dxflabel", name, entity.dxf.text, repr(entity.dxf.insert.x), repr(entity.dxf.insert.y))
+    print("dxflayers", name, *sorted(layers))
 
 
 def read_svg(folder, name):
@@ -127,6 +138,9 @@ def farthest(from_ink, to_ink, limit=40):
 
 
 def main(args):
+    if args[0] == "inkcount":
+        print(" ".join(str(len(png_ink(path))) for path in args[1:]))
+        return
     if args[0] == "ink":
         a, b = png_ink(args[1]), png_ink(args[2])
         print("ink", len(a), len(b), farthest(a, b), farthest(b, a))

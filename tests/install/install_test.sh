@@ -21,8 +21,14 @@ for f in bin/vellumark-cli share/bash-completion/completions/vellumark-cli share
          share/vellumark/samples/README.md; do
     [[ -f $usr/$f ]] || fail "not installed: /usr/$f"
 done
-for name in hershey-simplex hershey-symbols hershey-unicode hershey-bigfont hershey-extfont; do
+for name in hershey-simplex hershey-symbols hershey-unicode bigfont/hershey-bigfont bigfont/hershey-extfont; do
     [[ -f $samples/$name.shx && -f $samples/$name.shp ]] || fail "sample $name not installed with its source"
+done
+# The window refuses big fonts: the samples folder it opens holds none.
+for font in "$samples"/*.shx; do
+    if "$usr/bin/vellumark-cli" info "$font" | grep -qx 'FontKind: Большой'; then
+        fail "a big font in the samples folder the window opens: $font"
+    fi
 done
 
 echo "== the installed vellumark-cli"

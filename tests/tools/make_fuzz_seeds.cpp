@@ -98,6 +98,14 @@ int main(int argc, char** argv) {
     Write(shpreader, "bigfont-extended.shp",
           "*BIGFONT 10,2,081,09F,0FD,0FE\r\n*0,5,ext\r\n15,0,2,14,0\r\n*0FD01,4\r\n8,(14,15),0\r\n"
           "*0889F,20\r\n7,0,0FD01,0,0,7,15,7,0,0FD,01,7,0,7,15,7,0,64769,1,2,3,4,10,(1,-043),0\r\n");
+    // Path data (first byte even) and SVG fonts (odd) for the import.
+    const char* paths[] = {"M0 0L100 0L100 700Z", "M10 10Q50 90 90 10T170 10", "M0 0C0 50 100 50 100 0S200 -50 200 0z",
+                           "M50 0A50 50 0 1 1 50 100A50 50 0 1 1 50 0Z", "m1.5.5l1e1-2h5v-5zM-3-3 4 4 5 5"};
+    for (size_t i = 0; i < std::size(paths); ++i) Write(out / "svgpath", "path" + std::to_string(i), std::string(1, '\0') + paths[i]);
+    Write(out / "svgpath", "font.svg",
+          "\x01<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><font horiz-adv-x=\"500\"><font-face units-per-em=\"1000\" "
+          "ascent=\"800\" descent=\"-200\"/><glyph unicode=\"V\" d=\"M0 500L250 0L500 500\"/><glyph unicode=\"o\" "
+          "horiz-adv-x=\"400\" d=\"M200 0A150 150 0 1 1 200 300A150 150 0 1 1 200 0Z\"/></font></defs></svg>");
     // Text for big fonts: a code page byte, a range byte, UTF-16 text.
     const std::u16string texts[] = {u"AＡ亜中한 Ωμ", u"\\M+5D6D0\\M+1889F\\U+4E2D\\M+9", u"\\U+D800\\U+12\\", u"\xD800\xDC00\xDBFF"};
     for (size_t i = 0; i < std::size(texts); ++i)

@@ -236,12 +236,15 @@ TEST_F(NumberText, BoxesShowPlainDigitsThatReadBackInAnyLocale) {
     }
 }
 
-TEST_F(NumberText, SettingsFileFloatsUseAPointWhateverTheLocale) {
+TEST_F(NumberText, SettingsFileFloatsUseTheLocalesSeparator) {
     SetLocale(QLocale::German, QLocale::Germany);
     EXPECT_EQ(viewer::SettingsFloatText(50.0), "50");
-    EXPECT_EQ(viewer::SettingsFloatText(2.5), "2.5");
+    EXPECT_EQ(viewer::SettingsFloatText(2.5), "2,5");
     EXPECT_EQ(viewer::SettingsFloatText(0.0), "0");
     EXPECT_EQ(viewer::SettingsFloatText(-0.0), "0");
-    EXPECT_EQ(viewer::SettingsFloatText(0.1), "0.1");
+    EXPECT_EQ(viewer::SettingsFloatText(0.1), "0,1");
+    EXPECT_EQ(viewer::SettingsFloatText(1.0 / 3.0), "0,333333333333333");
+    SetLocale(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(viewer::SettingsFloatText(2.5), "2.5");
     EXPECT_EQ(viewer::SettingsFloatText(1.0 / 3.0), "0.333333333333333");
 }

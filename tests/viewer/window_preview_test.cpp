@@ -213,7 +213,7 @@ TEST_F(WindowPreview, ExportProposesTheFontsNameInItsFolderAndWritesTheFile) {
     EXPECT_EQ(request.FileName, QStringLiteral("demo.shp"));
     const std::string written = testsupport::ReadFileBytes(ToStd(target));
     EXPECT_NE(written.find("*65,4,uca\r\n1,084,080,0"), std::string::npos) << written;
-    EXPECT_EQ(Control<QLineEdit>(*window, "edMaxStrLen")->text(), QStringLiteral("128"));  // applied first
+    EXPECT_EQ(Control<QLineEdit>(*window, "edMaxStrLen")->text(), QStringLiteral("44"));  // applied first
 }
 
 TEST_F(WindowPreview, ExportWithoutAFontShowsNoDialogAndACancelWritesNothing) {

@@ -1,7 +1,10 @@
 // The settings file as the window reads and writes it, and the three
 // settings boxes as they are applied to the font.
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+
+#include <tuple>
 
 #include "Font.h"
 #include "WindowTestSupport.h"
@@ -84,26 +87,35 @@ TEST_F(WindowSettings, ValuesThatDoNotParseGiveTheDefaults) {
     EXPECT_EQ(PaneImage(*window).pixel(260, 252) & 0xFFFFFF, 0x00FFFFu);
 }
 
-TEST_F(WindowSettings, TextHeightReadsWithEitherSeparatorAndIsWrittenWithAPoint) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    for (const char* saved : {"2.5", "2,5"}) {
-        WriteSettings(std::string("[Main]\r\nTextHeight=") + saved + "\r\n");
-        {
-            auto window = OpenWindow();
-            EXPECT_EQ(Control<QLineEdit>(*window, "edTextHeight")->text(), QStringLiteral("2,5")) << saved;
+// Written with the locale's decimal separator; read with either, so that
+// a file written under another locale keeps its value.
+TEST_F(WindowSettings, TextHeightReadsWithEitherSeparatorAndIsWrittenWithTheLocales) {
+    for (const auto [language, country, written] :
+         {std::tuple{QLocale::German, QLocale::Germany, "2,5"}, std::tuple{QLocale::English, QLocale::UnitedStates, "2.5"}}) {
+        QLocale::setDefault(QLocale(language, country));
+        for (const char* saved : {"2.5", "2,5"}) {
+            WriteSettings(std::string("[Main]\r\nTextHeight=") + saved + "\r\n");
+            {
+                auto window = OpenWindow();
+                EXPECT_EQ(Control<QLineEdit>(*window, "edTextHeight")->text(),
+                          QString(QStringLiteral("2") + QLocale().decimalPoint() + QStringLiteral("5")))
+                    << saved;
+            }
+            EXPECT_NE(SettingsText().find(std::string("TextHeight=") + written + "\r\n"), std::string::npos)
+                << SettingsText();
         }
-        EXPECT_NE(SettingsText().find("TextHeight=2.5\r\n"), std::string::npos) << SettingsText();
     }
 }
 
-TEST_F(WindowSettings, TypedMaxStrLenIsClampedBeforeItMeetsTheByte) {
+// The integer is reduced to its low 8 bits, then clamped to 8..128.
+TEST_F(WindowSettings, TypedMaxStrLenIsReducedToAByteThenClamped) {
     auto window = OpenWindow();
     struct TCase {
         const char* Typed;
         const char* Shown;
     } cases[] = {
-        {"300", "128"}, {"-1", "8"}, {"256", "128"}, {"1000", "128"}, {"7", "8"},
-        {"64", "64"},   {"99999999999999999999", "128"},           {"abc", "128"},  // no number: the last value
+        {"300", "44"}, {"256", "8"},  {"1000", "128"}, {"-1", "128"}, {"7", "8"}, {"64", "64"},
+        {"-200", "56"}, {"99999999999999999999", "56"}, {"abc", "56"},  // no integer: the last value
     };
     for (const TCase& c : cases) {
         const QStringList shown = ApplyTyped(*window, c.Typed, "8", "50");
@@ -151,22 +163,34 @@ TEST_F(WindowSettings, ClosingSavesTheTypedValuesApplied) {
         Control<QLineEdit>(*window, "edTextHeight")->setText("12.5");
     }
     const std::string text = SettingsText();
-    EXPECT_NE(text.find("MaxStrLen=128\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MaxStrLen=44\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("ArcSmoothness=20000\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("TextHeight=12.5\r\n"), std::string::npos) << text;
 }
 
-// A height so large that its drawing could not be finite is refused with
-// a message; one just below is drawn, and every box shows its number whole.
-TEST_F(WindowSettings, ATextHeightThatCannotBeDrawnIsRefusedAndNoNumberRunsOffItsBox) {
+// Any height is stored; one too large to draw fails in the drawing with
+// its own message, and is saved like any other. Every box shows its number
+// whole.
+TEST_F(WindowSettings, AnyTextHeightIsStoredAndNoNumberRunsOffItsBox) {
     const QString font = WriteFont(QStringLiteral("demo.shx"), DemoShapesFont());
+    {
+        auto window = OpenWindow(font);
+        Control<QPlainTextEdit>(*window, "memText")->setPlainText(QStringLiteral("AB"));
+        EXPECT_EQ(ApplyTyped(*window, "10", "8", "20")[2], QStringLiteral("20.0"));
+        EXPECT_TRUE(Dialogs->Errors.isEmpty());
+        // Drawn: far above where the boxes once refused heights.
+        EXPECT_EQ(ApplyTyped(*window, "10", "8", "1e300")[2], QStringLiteral("1e+300"));
+        EXPECT_EQ(shxfont::CurrentFont().TextHeight(), 1e300);
+        EXPECT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join("; ").toStdString();
+        // Too large for the drawing's numbers.
+        EXPECT_EQ(ApplyTyped(*window, "10", "8", "1.7e308")[2], QStringLiteral("1.7e+308"));
+        EXPECT_EQ(shxfont::CurrentFont().TextHeight(), 1.7e308);
+        EXPECT_EQ(Dialogs->Errors, QStringList({"Floating point overflow"}));
+    }
+    EXPECT_EQ(Dialogs->Errors.size(), 1);  // closing stores it without a word
+    EXPECT_NE(SettingsText().find("TextHeight=1.7e+308\r\n"), std::string::npos) << SettingsText();
+    Dialogs->Errors.clear();
     auto window = OpenWindow(font);
-    EXPECT_EQ(ApplyTyped(*window, "10", "8", "20")[2], QStringLiteral("20.0"));
-    EXPECT_EQ(ApplyTyped(*window, "10", "8", "1e300")[2], QStringLiteral("20.0"));
-    EXPECT_EQ(shxfont::CurrentFont().TextHeight(), 20.0);
-    ASSERT_EQ(Dialogs->Errors.size(), 1);
-    EXPECT_TRUE(Dialogs->Errors[0].startsWith("Text Height 1e+300 is too large: its drawing could not be finite."))
-        << Dialogs->Errors[0].toStdString();
     Dialogs->Errors.clear();
     EXPECT_EQ(ApplyTyped(*window, "10", "8", "1e290")[2], QStringLiteral("1e+290"));
     EXPECT_EQ(shxfont::CurrentFont().TextHeight(), 1e290);

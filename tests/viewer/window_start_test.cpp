@@ -1,5 +1,6 @@
 // The window as it opens: its controls, a first start without settings,
 // and a settings file that cannot be written at exit.
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -151,8 +152,8 @@ TEST_F(WindowStart, ASettingsFileThatCannotBeWrittenIsReportedAtExit) {
 }
 
 // A settings file that cannot be read is told about once; the window
-// starts with the defaults, opens the path it was given, and saves its
-// settings at close.
+// starts with the defaults, opens the path it was given, and leaves the
+// file as it stands at close.
 TEST_F(WindowStart, ASettingsFileThatIsNoFileIsToldAboutAndStartUpGoesOn) {
     const QString font = WriteFont(QStringLiteral("demo.shx"), DemoShapesFont());
     QFile::remove(SettingsFile());
@@ -161,21 +162,27 @@ TEST_F(WindowStart, ASettingsFileThatIsNoFileIsToldAboutAndStartUpGoesOn) {
         auto window = OpenWindow(font);
         EXPECT_EQ(Dialogs->Errors, QStringList({"The settings file " + SettingsFile() +
                                                 " was not read (it is not a regular file); the window starts with "
-                                                "the default settings."}));
+                                                "the default settings, and they will not be saved this time."}));
         EXPECT_EQ(Control<QLineEdit>(*window, "edFontsDirPath")->text(), FontsDir());
         EXPECT_EQ(Control<QComboBox>(*window, "cbFontNames")->currentText(), QStringLiteral("demo.shx"));
         EXPECT_EQ(Control<QLineEdit>(*window, "edTextHeight")->text(), QStringLiteral("50.0"));
     }
     EXPECT_EQ(Dialogs->Errors.size(), 1);
-    // Settings of an oversized file are not read, and the close saves them.
+    EXPECT_EQ(QFileInfo(SettingsFile()).symLinkTarget(), QStringLiteral("/dev/zero"));
+    // An oversized file is not read, and the close leaves it, other
+    // sections and all.
     QFile::remove(SettingsFile());
-    WriteSettings("[Main]\r\nMaxStrLen=20\r\n" + std::string(1 << 20, ';'));
+    const std::string large = "[Main]\r\nMaxStrLen=20\r\n[Other]\r\nKept=1\r\n" + std::string(1 << 20, ';');
+    WriteSettings(large);
     Dialogs->Errors.clear();
     {
         auto window = OpenWindow(font);
-        EXPECT_EQ(Dialogs->Errors.size(), 1);
+        ASSERT_EQ(Dialogs->Errors.size(), 1);
+        EXPECT_TRUE(Dialogs->Errors[0].endsWith("(it is larger than 1 MiB); the window starts with the default "
+                                                "settings, and they will not be saved this time."))
+            << Dialogs->Errors[0].toStdString();
         EXPECT_EQ(Control<QLineEdit>(*window, "edMaxStrLen")->text(), QStringLiteral("10"));
     }
-    EXPECT_NE(SettingsText().find("FontFileName=demo.shx"), std::string::npos) << SettingsText();
-    EXPECT_LT(SettingsText().size(), 1000u);
+    EXPECT_EQ(Dialogs->Errors.size(), 1);
+    EXPECT_TRUE(SettingsText() == large);
 }

@@ -194,6 +194,24 @@ TEST_F(WindowSteering, F5DrawsAgainAndFFitsWhereTheKeyTypesNoText) {
     EXPECT_EQ(TextHeight(*window), QStringLiteral("133.615"));
 }
 
+// A click on the preview takes the focus from the shape list, so that F
+// fits instead of picking shape "f"; the preview stays out of the tab order.
+TEST_F(WindowSteering, AClickOnThePreviewGivesItTheKeysButTabPassesItBy) {
+    auto window = OpenDrawn();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* shapes = Control<QComboBox>(*window, "cbShapeNum");
+    shapes->setFocus();
+    const int picked = shapes->currentIndex();
+    QTest::mouseClick(Pane(*window), Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+    EXPECT_EQ(QApplication::focusWidget(), Pane(*window));
+    Trigger(*window, "actDrawChar");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+    EXPECT_EQ(shapes->currentIndex(), picked);
+    EXPECT_EQ(TextHeight(*window), QStringLiteral("133.615"));
+    EXPECT_FALSE(Pane(*window)->focusPolicy() & Qt::TabFocus);
+}
+
 TEST_F(WindowSteering, TypingACharacterInTheShapeListSelectsAndDrawsItsShape) {
     auto window = OpenDrawn();
     window->activateWindow();
@@ -212,6 +230,25 @@ TEST_F(WindowSteering, TypingACharacterInTheShapeListSelectsAndDrawsItsShape) {
     QTest::keyClick(shapes, Qt::Key_F);
     EXPECT_EQ(shapes->currentIndex(), 1);
     EXPECT_EQ(TextHeight(*window), QStringLiteral("50.0"));
+}
+
+// The samples folder, opened or dropped, starts with a font the window
+// shows; the big-font samples, which it refuses, have a folder of their own.
+TEST_F(WindowSteering, TheSamplesFolderOpensAndDropsWithAFontItShows) {
+    const QString samples = QString::fromUtf8(VELLUMARK_SOURCE_DIR) + QStringLiteral("/samples/");
+    {
+        auto window = OpenWindow(samples);
+        EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+        EXPECT_EQ(Control<QComboBox>(*window, "cbFontNames")->currentText(), QStringLiteral("hershey-simplex.shx"));
+        EXPECT_GT(Control<QComboBox>(*window, "cbShapeNum")->count(), 90);
+    }
+    auto window = OpenDrawn();
+    ASSERT_TRUE(Drop(*window, samples));
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    EXPECT_EQ(Control<QComboBox>(*window, "cbFontNames")->currentText(), QStringLiteral("hershey-simplex.shx"));
+    // The big-font folder still gives the refusal the window always gave.
+    ASSERT_TRUE(Drop(*window, samples + QStringLiteral("bigfont")));
+    EXPECT_EQ(Dialogs->Errors, QStringList({"BigFont is not support!"}));
 }
 
 TEST_F(WindowSteering, ADroppedFontFileIsPickedInItsFolder) {

@@ -27,6 +27,12 @@ std::optional<QString> TRecordingDialogs::SelectFolder(QWidget*, const QString& 
     return FolderAnswer;
 }
 
+std::optional<QString> TRecordingDialogs::SelectOpenFile(QWidget*, const QString& AFilter, const QString& ADirectory) {
+    OpenFilters.append(AFilter);
+    OpenStarts.append(ADirectory);
+    return OpenAnswer;
+}
+
 std::optional<QString> TRecordingDialogs::SelectSaveFile(QWidget*, const viewer::TSaveFileRequest& ARequest) {
     SaveRequests.push_back(ARequest);
     return SaveAnswer;

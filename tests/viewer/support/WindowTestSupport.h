@@ -30,6 +30,7 @@ public:
     void ShowError(QWidget* AOwner, const QString& AMessage) override;
     std::optional<QString> SelectFolder(QWidget* AOwner, const QString& APrompt, const QString& AStartFolder) override;
     std::optional<QString> SelectSaveFile(QWidget* AOwner, const viewer::TSaveFileRequest& ARequest) override;
+    std::optional<QString> SelectOpenFile(QWidget* AOwner, const QString& AFilter, const QString& ADirectory) override;
 
     QStringList Errors;
     QStringList FolderPrompts;
@@ -37,6 +38,9 @@ public:
     std::optional<QString> FolderAnswer;  // nullopt: the user cancels
     std::vector<viewer::TSaveFileRequest> SaveRequests;
     std::optional<QString> SaveAnswer;  // nullopt: the user cancels
+    QStringList OpenFilters;
+    QStringList OpenStarts;
+    std::optional<QString> OpenAnswer;  // nullopt: the user cancels
 };
 
 class WindowTest : public ::testing::Test {
