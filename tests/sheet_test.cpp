@@ -136,7 +136,9 @@ TEST(Sheet, SvgIsOneTallDocumentInMillimetres) {
     const std::string svg = TempDir() + "/fixture.svg";
     // Status 1: one glyph of the fixture fails, and its cell says so.
     ASSERT_EQ(RunCli({"sheet", FixtureFont(), "-o", svg, "--columns", "2", "--cell", "30"}).Status, 1);
-    if (HaveTool("/usr/bin/xmllint")) EXPECT_EQ(RunTool("/usr/bin/xmllint", {"--noout", svg}).ExitCode, 0);
+    if (HaveTool("/usr/bin/xmllint")) {
+        EXPECT_EQ(RunTool("/usr/bin/xmllint", {"--noout", svg}).ExitCode, 0);
+    }
     const std::string bytes = ReadFileBytes(svg);
     // Two columns of 30 mm and two margins of 12 mm; a head and two rows.
     EXPECT_NE(bytes.find("width=\"84mm\""), std::string::npos);
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the pages there are, whether or not the last is full.
 TEST(Sheet, EveryPdfPageHeadCountsThePagesThereAre) {
     if (!HaveTool("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
-    for (const auto [cells, pages] : {std::pair{108, 1}, std::pair{216, 2}, std::pair{217, 3}}) {
+    for (const auto& [cells, pages] : {std::pair{108, 1}, std::pair{216, 2}, std::pair{217, 3}}) {
         const std::string pdf = TempDir() + "/pages" + std::to_string(cells) + ".pdf";
         ASSERT_EQ(RunCli({"sheet", ManyGlyphs("pages" + std::to_string(cells), cells), "-o", pdf, "--cell", "20",
                           "--columns", "9"})

@@ -371,9 +371,12 @@ std::string TGlyphFont::DxfMillimetres(int AIndex, double AMillimetres) {
     return dxf;
 }
 
-void TGlyphFont::WriteSheet(const QString& APath) {
+TGlyphFont::TSheetWritten TGlyphFont::WriteSheet(const QString& APath) {
     const TKeptPositions kept;
-    output::WriteSheet(*FFont, QFile::encodeName(APath).toStdString(), output::TSheetOptions{});
+    TSheetWritten written;
+    written.Failed = output::WriteSheet(*FFont, QFile::encodeName(APath).toStdString(), output::TSheetOptions{},
+                                        &written.Files);
+    return written;
 }
 
 std::vector<TCoverageGroup> TGlyphFont::Coverage() const {

@@ -151,7 +151,11 @@ public:
 
     // The font's specimen sheet written to APath (output::WriteSheet);
     // raises what the writer raises.
-    void WriteSheet(const QString& APath);
+    struct TSheetWritten {
+        std::vector<std::string> Files;  // a PNG too tall for one image is pages
+        int Failed = 0;                  // glyphs whose cells say why they did not draw
+    };
+    TSheetWritten WriteSheet(const QString& APath);
 
     std::vector<TCoverageGroup> Coverage() const;
     // The blocks (or rows) that hold a shape, each with its gaps; shapes

@@ -470,8 +470,17 @@ void TfrmGlyphMap::ExportSheet() {
     request.FileName = QFileInfo(FGlyphs.Path()).completeBaseName() + QStringLiteral(".pdf");
     const std::optional<QString> chosen = FDialogs->SelectSaveFile(this, request);
     if (!chosen) return;
-    FGlyphs.WriteSheet(*chosen);
-    ui->lblStatus->setText(QStringLiteral("Saved %1.").arg(FileName(*chosen)));
+    const TGlyphFont::TSheetWritten written = FGlyphs.WriteSheet(*chosen);
+    QString status = QStringLiteral("Saved %1.").arg(FileName(*chosen));
+    if (written.Files.size() > 1)
+        status = QStringLiteral("Saved %1 as %2 pages, %3 to %4.")
+                     .arg(FileName(*chosen))
+                     .arg(written.Files.size())
+                     .arg(FileName(QFile::decodeName(written.Files.front().c_str())),
+                          FileName(QFile::decodeName(written.Files.back().c_str())));
+    if (written.Failed > 0)
+        status += QStringLiteral(" %1 of its glyphs did not draw; their cells say why.").arg(written.Failed);
+    ui->lblStatus->setText(status);
 }
 
 }  // namespace viewer

@@ -813,6 +813,19 @@ TEST_F(GlyphMapTest, ExportSheetWritesTheSheetOfTheFont) {
     EXPECT_EQ(testsupport::ReadFileBytes(ToStd(target)).substr(0, 5), "%PDF-");
 }
 
+TEST_F(GlyphMapTest, ExportSheetSaysHowManyGlyphsDidNotDraw) {
+    auto map = OpenMap(WriteFont("broken.shx", testsupport::BuildShx(TLayout::Shapes10, {
+        testsupport::HeaderShape("broken", {10, 3, 0, 0}),  // *0,4,broken / 10,3,0,0
+        Shape(65, "good", {0x14, 0}),                       // *65,2,good / 014,0
+        Shape(66, "bad", {8, 1, 0}),                        // *66,3,bad / 8,1,0 (code 8 lacks its pair)
+    })));
+    Dialogs->SaveAnswer = FontsDir() + "broken.pdf";
+    QTest::mouseClick(Control<QPushButton>(*map, "btnExportSheet"), Qt::LeftButton);
+    EXPECT_TRUE(Dialogs->Errors.isEmpty()) << ToStd(Dialogs->Errors.join("; "));
+    EXPECT_EQ(Control<QLabel>(*map, "lblStatus")->text(),
+              QStringLiteral("Saved broken.pdf. 1 of its glyphs did not draw; their cells say why."));
+}
+
 TEST_F(GlyphMapTest, ExportingASheetLeavesTheSharedPenPositionsAlone) {
     // Shape 65 saves a position and never takes it back.
     auto map = OpenMap(WriteFont("push.shx", testsupport::BuildShx(TLayout::Shapes10, {

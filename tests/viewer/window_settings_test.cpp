@@ -90,7 +90,7 @@ TEST_F(WindowSettings, ValuesThatDoNotParseGiveTheDefaults) {
 // Written with the locale's decimal separator; read with either, so that
 // a file written under another locale keeps its value.
 TEST_F(WindowSettings, TextHeightReadsWithEitherSeparatorAndIsWrittenWithTheLocales) {
-    for (const auto [language, country, written] :
+    for (const auto& [language, country, written] :
          {std::tuple{QLocale::German, QLocale::Germany, "2,5"}, std::tuple{QLocale::English, QLocale::UnitedStates, "2.5"}}) {
         QLocale::setDefault(QLocale(language, country));
         for (const char* saved : {"2.5", "2,5"}) {
