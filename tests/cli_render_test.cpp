@@ -90,6 +90,8 @@ TEST(CliSmoothness, OneRangeForEveryCommand) {
     const std::string font = FixtureFont(), dir = TempDir();
     const std::vector<std::vector<std::string>> commands = {
         {"measure", font},
+        {"measure", font, "--text", "AB"},
+        {"polylines", font},
         {"render", font, "--shape", "65", "-o", dir + "/s.png"},
         {"sheet", font, "-o", dir + "/s.svg"},
         {"convert", font, dir + "/s.dxf"},
