@@ -18,6 +18,7 @@
 #include "GlyphSet.h"
 #include "RunTool.h"
 #include "ShxBuilder.h"
+#include "TestFont.h"
 
 using namespace testsupport;
 
@@ -558,6 +559,35 @@ TEST(CliConvertDxf, AnArcStretchedIntoAnEllipseIsStraightSegments) {
 }
 
 }  // namespace
+
+// A font large enough to be drawn on every core: the glyphs are those of
+// one thread, and of two failing shapes the first in the file is named.
+TEST(ConvertGlyphs, OnEveryCoreTheGlyphsAndTheFirstFailureAreTheOneThreadOnes) {
+    shxfont::TShxFont font;
+    font.SetFontKind(shxfont::fkUniFont);
+    font.SetHeader(true, 10, 2, 0, 1, 0);
+    for (uint16_t number = 1; number <= 1200; ++number) {
+        // (n mod 7, 1), an arc of radius 2 over octants 1-3, (0, -1)
+        const uint8_t dx = static_cast<uint8_t>(number % 7);
+        testsupport::AddShape(font, number, {8, dx, 1, 10, 2, 0x13, 0x1C, 0});
+    }
+    const std::vector<output::TGlyph> glyphs = output::DrawGlyphs(font, 1.5, "");
+    ASSERT_EQ(glyphs.size(), 1200u);
+    output::TPolylineCollector collector;
+    for (size_t i = 0; i < glyphs.size(); i += 97) {
+        double x = 0, y = 0;
+        output::DrawGlyph(*font.GetShape(static_cast<int>(i)), 1.5, collector, x, y);
+        EXPECT_EQ(glyphs[i].EndX, x);
+        EXPECT_EQ(glyphs[i].EndY, y);
+        const std::vector<output::TPolyline> lines = collector.TakePolylines();
+        ASSERT_EQ(glyphs[i].Lines.size(), lines.size());
+        for (size_t l = 0; l < lines.size(); ++l) ASSERT_EQ(glyphs[i].Lines[l].Points.size(), lines[l].Points.size());
+    }
+    const uint8_t cut[] = {8, 1, 0};  // runs out of bytes
+    font.GetShape(font.GetShapeIndex(900))->SetGlyphBytes(cut, sizeof cut);
+    font.GetShape(font.GetShapeIndex(300))->SetGlyphBytes(cut, sizeof cut);
+    EXPECT_EQ(ErrorOf([&] { output::DrawGlyphs(font, 1.5, ""); }).rfind("Shape 300 () cannot be drawn: ", 0), 0u);
+}
 
 // The points a conversion may hold grow with the font: a font whose glyphs
 // plot more than 2^24 points at the finest smoothness, each within one

@@ -84,6 +84,35 @@ TEST(CliRender, RefusesWrongCommandLinesAndMissingShapes) {
     EXPECT_EQ(RunCli("render '" + font + "' --text B -o '" + out + "'").Status, 1);  // the drawing fails
 }
 
+// Every command that draws arcs takes the smoothness the font takes and
+// refuses the rest in the same words.
+TEST(CliSmoothness, OneRangeForEveryCommand) {
+    const std::string font = FixtureFont(), dir = TempDir();
+    const std::vector<std::vector<std::string>> commands = {
+        {"measure", font},
+        {"measure", font, "--text", "AB"},
+        {"polylines", font},
+        {"render", font, "--shape", "65", "-o", dir + "/s.png"},
+        {"sheet", font, "-o", dir + "/s.svg"},
+        {"convert", font, dir + "/s.dxf"},
+    };
+    for (const auto& command : commands) {
+        for (const char* wrong : {"7", "20001", "-1", "eight"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--smoothness", wrong});
+            const testsupport::TCliResult result = testsupport::RunCli(args);
+            EXPECT_EQ(result.Status, 2) << command[0] << " " << wrong;
+            EXPECT_NE(result.Err.find("--smoothness takes an integer 8 to 20000"), std::string::npos) << result.Err;
+        }
+        for (const char* right : {"8", "20000"}) {
+            std::vector<std::string> args = command;
+            args.insert(args.end(), {"--smoothness", right});
+            // The fixture's shape B fails to draw: 1, not a wrong command line.
+            EXPECT_NE(testsupport::RunCli(args).Status, 2) << command[0] << " " << right;
+        }
+    }
+}
+
 namespace {
 
 // A big font of lead bytes 81h-FEh, Above 5 (two pixels a unit where the

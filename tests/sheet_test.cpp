@@ -290,6 +290,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
+// Each cell is laid out by its glyph's own box: what the font drew before
+// (a text in the window, the glyph map) and the glyphs before it in the
+// font change nothing.
+TEST(Sheet, CellsTakeEachGlyphsOwnBoxWhateverTheFontDrewBefore) {
+    shxfont::TShxFont font;
+    font.LoadFromFile(FixtureFont());
+    const std::string first = TempDir() + "/own-first.svg", second = TempDir() + "/own-second.svg";
+    // B (2,0),(0,1) after A (2,0),(0,1)... all start at the origin; only
+    // a wide text drawn first reaches far from it.
+    output::WriteSheet(font, first, {});
+    font.DrawText(nullptr, u"AAAAAAAAAAAAAAAAAAAA", -400, 300, {});
+    output::WriteSheet(font, second, {});
+    // cairo numbers its surfaces through the process.
+    const auto drawing = [](const std::string& ASvg) {
+        return std::regex_replace(ReadFileBytes(ASvg), std::regex("surface[0-9]+"), "surface");
+    };
+    EXPECT_EQ(drawing(first), drawing(second));
+}
+
 // ---- the scale of the cells ----
 
 namespace {

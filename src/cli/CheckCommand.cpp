@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "Definition.h"
 #include "Errors.h"
 #include "Font.h"
+#include "Interpreter.h"
 #include "RasterCanvas.h"
 #include "ShpReader.h"
 #include "Text.h"
+#include "WholeFont.h"
 
 namespace cli {
 
@@ -74,22 +77,39 @@ void Step(TFileReport& AReport, const char* AWhat, TStep AStep) {
     }
 }
 
+// Every shape drawn as the preview draws the character of its number.
 void DrawEveryShape(TShxFont& AFont, TFileReport& AReport) {
-    shxfont::TRasterBitmap bitmap(521, 505);
     const shxfont::TMapInfo map{521, 505, 521, -505, 260, 252};
     AFont.SetTextHeight(50.0);
-    // Measuring every shape is one pass over the font, rendering them another.
-    auto pass = [&](const char* AWhat, shxfont::TCanvas* ACanvas) {
-        const TShxFont::TWholeFontWork work(AFont);
-        for (int i = 0; i < AFont.Count(); ++i) {
-            const uint16_t number = AFont.GetShape(i)->Number();
-            Step(AReport, AWhat, [&] { AFont.DrawChar(ACanvas, number, 0, 0, map); });
+    // Measuring every shape is one pass over the font, rendering them
+    // another, each on every core; the reports are counted in list order.
+    auto pass = [&](const char* AWhat, bool ARender) {
+        std::vector<TFileReport> reports(static_cast<size_t>(AFont.Count()));
+        const auto makeBitmap = [] { return std::make_unique<shxfont::TRasterBitmap>(521, 505); };
+        shxfont::DrawEveryShape(
+            AFont, shxfont::PositionStack(), 0,
+            ARender ? std::function<std::unique_ptr<shxfont::TCanvas>()>(makeBitmap) : nullptr,
+            [&](int AIndex, shxfont::TDrawing& ADrawing) {
+                TFileReport& report = reports[static_cast<size_t>(AIndex)] = {};
+                shxfont::TCanvas* canvas = ADrawing.Canvas();
+                Step(report, AWhat, [&] {
+                    if (canvas) SetMapInfo(*canvas, map);
+                    const double scale = AFont.ScaleFor(canvas, AFont.TextHeight());
+                    ADrawing.Bounds().Clear();
+                    if (canvas) canvas->SetPenWidth(1);
+                    double x = 0, y = 0;
+                    ADrawing.DrawChar(AFont.GetShape(AIndex)->Number(), x, y, scale, map);
+                });
+            });
+        for (const TFileReport& report : reports) {
+            for (const auto& [message, count] : report.Failures) AReport.Failures[message] += count;
+            AReport.Faults.insert(AReport.Faults.end(), report.Faults.begin(), report.Faults.end());
         }
     };
-    for (int smoothness : {8, 20000}) {
+    for (int32_t smoothness : {shxfont::kMinArcSmoothness, shxfont::kMaxArcSmoothness}) {
         AFont.SetArcSmoothness(smoothness);
-        pass("measure", nullptr);
-        pass("render", &bitmap);
+        pass("measure", false);
+        pass("render", true);
     }
 }
 

@@ -44,8 +44,9 @@ std::string ParseValueOption(const std::string& AName, const std::string& AValue
             return "--height takes millimetres, above 0 and at most 1000000";
         AOptions.HeightMm = number;
     } else if (AName == "--smoothness") {
-        if (!ParseInteger(AValue, 8, 20000, integer)) return "--smoothness takes an integer 8 to 20000";
-        AOptions.Smoothness = static_cast<int>(integer);
+        int32_t smoothness = 0;
+        if (!ParseSmoothness(AValue, smoothness)) return SmoothnessUsage();
+        AOptions.Smoothness = smoothness;
     } else {
         return "convert: unknown option '" + AName + "'";
     }

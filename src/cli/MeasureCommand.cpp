@@ -1,16 +1,20 @@
 // measure FILE [--smoothness N]: every shape's end point and box, drawn
 // without a surface from (0, 0) at scale 1; with --text, a styled text's
 // ink box and advance instead.
+#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "CodePage.h"
 #include "Command.h"
 #include "Errors.h"
 #include "Font.h"
+#include "Interpreter.h"
 #include "Options.h"
 #include "Text.h"
 #include "TextStyle.h"
+#include "WholeFont.h"
 
 namespace cli {
 
@@ -24,19 +28,21 @@ void AppendNumber(std::string& ALine, double AValue) {
 }
 
 // "number endX endY Xmin Xmax Ymin Ymax", or "number message" when the
-// drawing fails. Returns false for a failed shape.
-bool MeasureLine(shxfont::TShxFont& AFont, int AIndex, std::string& ALine) {
-    ALine = std::to_string(AFont.Shapes(AIndex)->Number());
+// drawing fails: the shape drawn from (0, 0) at scale 1, its box alone.
+// Returns false for a failed shape.
+bool MeasureLine(const shxfont::TShxShape& AShape, shxfont::TDrawing& ADrawing, std::string& ALine) {
+    ALine = std::to_string(AShape.Number());
     double x = 0, y = 0;
+    ADrawing.Bounds().Clear();
     try {
-        AFont.MeasureShape(AIndex, x, y);
+        ADrawing.DrawShape(AShape, x, y, 1.0);
     } catch (const shxfont::EShxError& e) {
         ALine += ' ';
         ALine += e.what();
         return false;
     }
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    AFont.GetBounds(xmin, xmax, ymin, ymax);
+    ADrawing.Bounds().Get(xmin, xmax, ymin, ymax);
     for (double value : {x, y, xmin, xmax, ymin, ymax}) {
         ALine += ' ';
         AppendNumber(ALine, value);
@@ -55,16 +61,16 @@ struct TTextMeasure {
 // "bounds Xmin Xmax Ymin Ymax" (or "bounds none" without ink), "advance X
 // Y" in the text's own frame, "end X Y": where the pen ends, in the
 // height's units; shape units of FILE's font without --height.
-int MeasureText(const std::string& AFile, long long ASmoothness, const TTextMeasure& AText) {
+int MeasureText(const std::string& AFile, int32_t ASmoothness, const TTextMeasure& AText) {
     shxfont::TShxFont font, bigFont;
     LoadFont(font, AFile);
-    font.SetArcSmoothness(static_cast<int32_t>(ASmoothness));
+    font.SetArcSmoothness(ASmoothness);
     shxfont::TTextStyle style;
     style.Font = &font;
     if (!AText.BigFont.empty()) {
         LoadFont(bigFont, AText.BigFont);
         if (bigFont.FontKind() != shxfont::fkBigFont) return Failure(AText.BigFont + " is not a big font");
-        bigFont.SetArcSmoothness(static_cast<int32_t>(ASmoothness));
+        bigFont.SetArcSmoothness(ASmoothness);
         style.BigFont = &bigFont;
     }
     style.BigFontCodePage = AText.Encoding;
@@ -97,7 +103,7 @@ int MeasureText(const std::string& AFile, long long ASmoothness, const TTextMeas
 
 int RunMeasure(const std::vector<std::string>& AArgs) {
     std::string file;
-    long long smoothness = 8;
+    int32_t smoothness = shxfont::kDefaultArcSmoothness;
     TTextMeasure text;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         std::string error;
@@ -120,8 +126,7 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
                 text.Height = number;
             }
         } else if (AArgs[i] == "--smoothness") {
-            if (++i == AArgs.size() || !ParseInteger(AArgs[i], -(1LL << 31), (1LL << 31) - 1, smoothness))
-                return UsageError("--smoothness takes an integer");
+            if (++i == AArgs.size() || !ParseSmoothness(AArgs[i], smoothness)) return UsageError(SmoothnessUsage());
         } else if (file.empty() && !AArgs[i].starts_with("--")) {
             file = AArgs[i];
         } else {
@@ -138,15 +143,16 @@ int RunMeasure(const std::vector<std::string>& AArgs) {
     if (text.Text) return MeasureText(file, smoothness, text);
     shxfont::TShxFont font;
     LoadFont(font, file);
-    font.SetArcSmoothness(static_cast<int32_t>(smoothness));
-    bool allDrawn = true;
-    std::string line;
-    const shxfont::TShxFont::TWholeFontWork pass(font);
-    for (int i = 0; i < font.Count(); ++i) {
-        allDrawn = MeasureLine(font, i, line) && allDrawn;
-        PrintLine(line);
-    }
-    return allDrawn ? kExitOk : kExitFailure;
+    font.SetArcSmoothness(smoothness);
+    // Every shape on every core, printed in list order.
+    std::vector<std::string> lines(static_cast<size_t>(font.Count()));
+    std::vector<char> drawn(lines.size());
+    shxfont::DrawEveryShape(font, shxfont::PositionStack(), 0, nullptr, [&](int AIndex, shxfont::TDrawing& ADrawing) {
+        const auto at = static_cast<size_t>(AIndex);
+        drawn[at] = MeasureLine(*font.GetShape(AIndex), ADrawing, lines[at]);
+    });
+    for (const std::string& line : lines) PrintLine(line);
+    return std::all_of(drawn.begin(), drawn.end(), [](char ADrawn) { return ADrawn; }) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

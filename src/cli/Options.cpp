@@ -12,6 +12,7 @@
 
 #include "AtomicFile.h"
 #include "Command.h"
+#include "Font.h"
 #include "FolderWriter.h"
 
 namespace cli {
@@ -28,6 +29,18 @@ bool ParseInteger(const std::string& AText, long long AMin, long long AMax, long
     else if (errno != 0 || value < AMin || value > AMax) return false;
     AValue = value;
     return true;
+}
+
+bool ParseSmoothness(const std::string& AText, int32_t& AValue) {
+    long long value = 0;
+    if (!ParseInteger(AText, shxfont::kMinArcSmoothness, shxfont::kMaxArcSmoothness, value)) return false;
+    AValue = static_cast<int32_t>(value);
+    return true;
+}
+
+std::string SmoothnessUsage() {
+    return "--smoothness takes an integer " + std::to_string(shxfont::kMinArcSmoothness) + " to " +
+           std::to_string(shxfont::kMaxArcSmoothness);
 }
 
 bool ParseNumber(const std::string& AText, double& AValue) {

@@ -1,6 +1,7 @@
 // Parsing of option values on the command line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,6 +66,11 @@ std::string CheckTextOptions(const TTextOptions& AOptions);
 // AMax, however long, gives AMax.
 bool ParseInteger(const std::string& AText, long long AMin, long long AMax, long long& AValue,
                   bool AClampAbove = false);
+// --smoothness N: arc segments per full circle, within the library's
+// range; every command that draws arcs takes it so, or refuses it with
+// SmoothnessUsage().
+bool ParseSmoothness(const std::string& AText, int32_t& AValue);
+std::string SmoothnessUsage();
 // A finite decimal number.
 bool ParseNumber(const std::string& AText, double& AValue);
 // Two integers within [AMin, AMax] joined by ASeparator, as "521x505" or "10,-4".

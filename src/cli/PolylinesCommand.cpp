@@ -19,12 +19,11 @@ void AppendNumber(std::string& ALine, double AValue) {
 
 int RunPolylines(const std::vector<std::string>& AArgs) {
     std::string file;
-    long long smoothness = 8;
+    int32_t smoothness = shxfont::kDefaultArcSmoothness;
     double scale = 1;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         if (AArgs[i] == "--smoothness") {
-            if (++i == AArgs.size() || !ParseInteger(AArgs[i], -(1LL << 31), (1LL << 31) - 1, smoothness))
-                return UsageError("--smoothness takes an integer");
+            if (++i == AArgs.size() || !ParseSmoothness(AArgs[i], smoothness)) return UsageError(SmoothnessUsage());
         } else if (AArgs[i] == "--scale") {
             const char* end = nullptr;
             if (++i < AArgs.size()) end = AArgs[i].data() + AArgs[i].size();
@@ -41,7 +40,7 @@ int RunPolylines(const std::vector<std::string>& AArgs) {
     shxfont::TShxFont font;
     font.LoadFromFile(file, kEveryLayout);
     ReportWarnings(file, font.LoadWarnings());
-    font.SetArcSmoothness(static_cast<int32_t>(smoothness));
+    font.SetArcSmoothness(smoothness);
     std::string line;
     for (const output::TGlyph& glyph : output::DrawGlyphs(font, scale, "")) {
         line = "shape " + std::to_string(glyph.Number) + ' ' + std::to_string(glyph.Lines.size());

@@ -31,7 +31,7 @@ struct TRenderOptions {
     std::string Output;
     double Height = 50.0;
     long long Dpi = 96;
-    long long Smoothness = 8;
+    int32_t Smoothness = shxfont::kDefaultArcSmoothness;
     long long Width = 521, HeightPx = 505;
     std::optional<std::pair<long long, long long>> Origin;
     std::string BigFont;                  // drawn first, FILE as the primary font
@@ -55,7 +55,7 @@ std::string ParseOption(const std::string& AName, const std::string& AValue, TRe
     } else if (AName == "--dpi") {
         if (!ParseInteger(AValue, 1, 100000, AOptions.Dpi)) return "--dpi takes an integer 1 to 100000";
     } else if (AName == "--smoothness") {
-        if (!ParseInteger(AValue, -(1LL << 31), (1LL << 31) - 1, AOptions.Smoothness)) return "--smoothness takes an integer";
+        if (!ParseSmoothness(AValue, AOptions.Smoothness)) return SmoothnessUsage();
     } else if (AName == "--size") {
         if (!ParsePair(AValue, 'x', 1, kMaxSide, AOptions.Width, AOptions.HeightPx)) return "--size takes WxH, 1 to 16384 each";
     } else if (AName == "--bigfont") {
@@ -149,7 +149,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
     if (options.Shape && font.GetShapeIndex(*options.Shape) < 0)
         return Failure(shxfont::FormatMessage(msg::ShapeNotFound, static_cast<int>(*options.Shape)));
     font.SetTextHeight(options.Height);
-    font.SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
+    font.SetArcSmoothness(options.Smoothness);
     std::optional<shxfont::TShxFont> bigFont;
     if (!options.BigFont.empty()) {
         bigFont.emplace();
@@ -158,7 +158,7 @@ int RunRender(const std::vector<std::string>& AArgs) {
         LoadFont(*bigFont, options.BigFont);
         if (bigFont->FontKind() != shxfont::fkBigFont) return Failure(options.BigFont + " is not a big font");
         bigFont->SetTextHeight(options.Height);
-        bigFont->SetArcSmoothness(static_cast<int32_t>(options.Smoothness));
+        bigFont->SetArcSmoothness(options.Smoothness);
     }
     shxfont::TShxFont* big = bigFont ? &*bigFont : nullptr;
     if (options.Encoding && !big && font.FontKind() != shxfont::fkBigFont)

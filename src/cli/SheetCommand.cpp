@@ -16,7 +16,7 @@ namespace {
 int RunSheet(const std::vector<std::string>& AArgs) {
     std::string file, output, bigFontFile, format = "png";
     output::TSheetOptions options;
-    long long smoothness = options.Smoothness;
+    int32_t smoothness = options.Smoothness;
     for (size_t i = 0; i < AArgs.size(); ++i) {
         const std::string& arg = AArgs[i];
         if (!arg.starts_with("-")) {
@@ -42,7 +42,7 @@ int RunSheet(const std::vector<std::string>& AArgs) {
             if (!ParseNumber(value, mm) || mm < 4 || mm > 150) return UsageError("--cell takes millimetres 4 to 150");
             options.CellMm = mm;
         } else if (arg == "--smoothness") {
-            if (!ParseInteger(value, -(1LL << 31), (1LL << 31) - 1, smoothness)) return UsageError("--smoothness takes an integer");
+            if (!ParseSmoothness(value, smoothness)) return UsageError(SmoothnessUsage());
         } else {
             return UsageError("sheet: unknown option '" + arg + "'");
         }
@@ -56,7 +56,7 @@ int RunSheet(const std::vector<std::string>& AArgs) {
         LoadFont(bigFont, bigFontFile);
         options.BigFont = &bigFont;
     }
-    options.Smoothness = static_cast<int32_t>(smoothness);  // the fonts bring it into their range
+    options.Smoothness = smoothness;
     std::vector<std::string> files;
     int failed = 0;
     WriteOutputThrough(output, "." + format,

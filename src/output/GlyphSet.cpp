@@ -1,6 +1,7 @@
 #include "GlyphSet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "Errors.h"
 #include "OutputMessages.h"
 #include "Text.h"
+#include "WholeFont.h"
 #include "WorkAllowance.h"
 
 namespace output {
@@ -96,11 +98,78 @@ int64_t ConvertedPointsCap(const shxfont::TShxFont& AFont) {
     return std::max(kMaxConvertedPoints, shxfont::WholeFontAllowance(AFont));
 }
 
-std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const std::string& AEncoding) {
-    // Every shape once: a pass over the whole font, whose work is bounded
-    // by the font's size.
+namespace {
+
+// The glyphs drawn one after another, the first failure or the point that
+// passes the limit ending the drawing.
+void DrawInTurn(shxfont::TShxFont& AFont, double AScale, std::vector<TGlyph>& AGlyphs,
+                const std::vector<shxfont::TShxShape*>& AShapes, int64_t ACap) {
     const shxfont::TShxFont::TWholeFontWork pass(AFont);
+    TPolylineCollector collector;
+    int64_t points = 0;
+    for (size_t i = 0; i < AGlyphs.size(); ++i) {
+        DrawGlyph(*AShapes[i], AScale, collector, AGlyphs[i].EndX, AGlyphs[i].EndY);
+        AGlyphs[i].PenDownMoves = collector.PenDownMoves();
+        AGlyphs[i].Lines = collector.TakePolylines();
+        for (const TPolyline& line : AGlyphs[i].Lines) points += static_cast<int64_t>(line.Points.size());
+        if (points > ACap) shxfont::RaiseError(msg::TooManyPoints, AGlyphs[i].Number, static_cast<long long>(ACap));
+    }
+}
+
+// The same on every core, with the same glyphs and the same error. False
+// when the points passed the limit on the way, which only the drawing in
+// turn places exactly.
+bool DrawOnEveryCore(const shxfont::TShxFont& AFont, double AScale, std::vector<TGlyph>& AGlyphs,
+                     const std::vector<int>& AGlyphOfShape, int64_t ACap) {
+    std::vector<std::string> errors(AGlyphs.size());
+    std::vector<char> drawn(AGlyphs.size());
+    std::atomic<int64_t> points{0};
+    shxfont::DrawEveryShape(
+        AFont, shxfont::PositionStack(), 0, [] { return std::make_unique<TPolylineCollector>(); },
+        [&](int AIndex, shxfont::TDrawing& ADrawing) {
+            const int at = AGlyphOfShape[static_cast<size_t>(AIndex)];
+            if (at < 0) return;
+            TGlyph& glyph = AGlyphs[static_cast<size_t>(at)];
+            drawn[static_cast<size_t>(at)] = false;
+            errors[static_cast<size_t>(at)].clear();
+            if (points.load(std::memory_order_relaxed) > ACap) return;
+            auto& collector = static_cast<TPolylineCollector&>(*ADrawing.Canvas());
+            collector.Clear();
+            glyph.EndX = glyph.EndY = 0;
+            try {
+                ADrawing.DrawShape(*AFont.GetShape(AIndex), glyph.EndX, glyph.EndY, AScale);
+            } catch (const shxfont::EShxError& e) {
+                errors[static_cast<size_t>(at)] = e.what();
+                drawn[static_cast<size_t>(at)] = true;
+                return;
+            }
+            glyph.PenDownMoves = collector.PenDownMoves();
+            glyph.Lines = collector.TakePolylines();
+            int64_t count = 0;
+            for (const TPolyline& line : glyph.Lines) count += static_cast<int64_t>(line.Points.size());
+            points += count;
+            drawn[static_cast<size_t>(at)] = true;
+        });
+    if (std::find(drawn.begin(), drawn.end(), false) != drawn.end()) return false;
+    int64_t total = 0;
+    for (size_t i = 0; i < AGlyphs.size(); ++i) {
+        const TGlyph& glyph = AGlyphs[i];
+        if (!errors[i].empty()) {
+            const shxfont::TShxShape& shape = *AFont.GetShape(AFont.GetShapeIndex(glyph.Number));
+            shxfont::RaiseError(msg::ShapeCannotBeDrawn, glyph.Number, shxfont::Utf16ToUtf8(shape.Name(), true).c_str(),
+                                errors[i].c_str());
+        }
+        for (const TPolyline& line : glyph.Lines) total += static_cast<int64_t>(line.Points.size());
+        if (total > ACap) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const std::string& AEncoding) {
     std::vector<TGlyph> glyphs;
+    std::vector<int> glyphOfShape(static_cast<size_t>(AFont.Count()), -1);
     std::vector<shxfont::TShxShape*> shapes;
     std::set<char32_t> mapped;
     for (int i = 0; i < AFont.Count(); ++i) {
@@ -112,6 +181,7 @@ std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const st
         glyph.Character = ShapeCharacter(AFont, number, AEncoding);
         // A character that a code page gives twice goes to the first shape.
         if (glyph.Character && !mapped.insert(glyph.Character).second) glyph.Character = 0;
+        glyphOfShape[static_cast<size_t>(i)] = static_cast<int>(glyphs.size());
         glyphs.push_back(std::move(glyph));
         shapes.push_back(shape);
     }
@@ -122,16 +192,10 @@ std::vector<TGlyph> DrawGlyphs(shxfont::TShxFont& AFont, double AScale, const st
         if (glyph.Character) glyph.Name = UniqueName(CharacterName(glyph.Character), glyph.Number, taken);
     for (size_t i = 0; i < glyphs.size(); ++i)
         if (!glyphs[i].Character) glyphs[i].Name = UniqueName(NameFromShape(shapes[i]->Name()), glyphs[i].Number, taken);
-    TPolylineCollector collector;
+    // Every shape once: a pass over the whole font, whose work is bounded
+    // by the font's size.
     const int64_t cap = ConvertedPointsCap(AFont);
-    int64_t points = 0;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        DrawGlyph(*shapes[i], AScale, collector, glyphs[i].EndX, glyphs[i].EndY);
-        glyphs[i].PenDownMoves = collector.PenDownMoves();
-        glyphs[i].Lines = collector.TakePolylines();
-        for (const TPolyline& line : glyphs[i].Lines) points += static_cast<int64_t>(line.Points.size());
-        if (points > cap) shxfont::RaiseError(msg::TooManyPoints, glyphs[i].Number, static_cast<long long>(cap));
-    }
+    if (!DrawOnEveryCore(AFont, AScale, glyphs, glyphOfShape, cap)) DrawInTurn(AFont, AScale, glyphs, shapes, cap);
     return glyphs;
 }
 

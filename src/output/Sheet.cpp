@@ -21,6 +21,7 @@
 #include "OutputMessages.h"
 #include "Polylines.h"
 #include "Text.h"
+#include "WholeFont.h"
 
 namespace output {
 
@@ -61,17 +62,18 @@ struct TGlyphStrokes {
     std::string Error;  // empty when the glyph drew
 };
 
-// The cell shows the drawing's own message, short enough for it.
-// The box is the glyph's own: what earlier drawings of the font (the
-// glyph map's, in pixels) left in its bounds takes no part.
-TGlyphStrokes GlyphStrokes(shxfont::TShxFont& AFont, int AIndex, TPolylineCollector& ACollector) {
+// The glyph drawn alone: its box is its own, whatever the font drew
+// before. The cell shows the drawing's own message, short enough for it.
+TGlyphStrokes GlyphStrokes(const shxfont::TShxShape& AShape, shxfont::TDrawing& ADrawing) {
     TGlyphStrokes strokes;
-    ACollector.Clear();
+    auto& collector = static_cast<TPolylineCollector&>(*ADrawing.Canvas());
+    collector.Clear();
+    ADrawing.Bounds().Clear();
     try {
         double x = 0, y = 0;
-        AFont.DrawShape(&ACollector, AIndex, x, y, 1.0);
-        AFont.GetBounds(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
-        strokes.Lines = ACollector.TakePolylines();
+        ADrawing.DrawShape(AShape, x, y, 1.0);
+        ADrawing.Bounds().Get(strokes.Xmin, strokes.Xmax, strokes.Ymin, strokes.Ymax);
+        strokes.Lines = collector.TakePolylines();
     } catch (const shxfont::EShxError& e) {
         strokes.Error = e.what();
     }
@@ -123,14 +125,18 @@ TSection MakeSection(shxfont::TShxFont& AFont, double AGlyphWidth, double AGlyph
     section.Cells.reserve(static_cast<size_t>(AFont.Count()));
     std::vector<TInkBox> boxes;
     const std::string codePage = CharacterCodePage(AFont);
-    TPolylineCollector collector;
-    // Every shape once: a pass over the whole font, whose work is bounded
-    // by the font's size.
-    const shxfont::TShxFont::TWholeFontWork pass(AFont);
+    // Every shape once, on every core: a pass over the whole font, whose
+    // work is bounded by the font's size.
+    std::vector<TGlyphStrokes> drawn(static_cast<size_t>(AFont.Count()));
+    shxfont::DrawEveryShape(
+        AFont, shxfont::PositionStack(), 0, [] { return std::make_unique<TPolylineCollector>(); },
+        [&](int AIndex, shxfont::TDrawing& ADrawing) {
+            drawn[static_cast<size_t>(AIndex)] = GlyphStrokes(*AFont.GetShape(AIndex), ADrawing);
+        });
     for (int i = 0; i < AFont.Count(); ++i) {
-        shxfont::TShxShape& shape = *AFont.GetShape(i);
-        const uint16_t number = shape.Number();
-        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage), GlyphStrokes(AFont, i, collector)};
+        const uint16_t number = AFont.GetShape(i)->Number();
+        TCell cell{NumberLabel(AFont, number), CharacterLabel(AFont, number, codePage),
+                   std::move(drawn[static_cast<size_t>(i)])};
         if (cell.Strokes.Error.empty())
             boxes.push_back({cell.Strokes.Xmin, cell.Strokes.Xmax, cell.Strokes.Ymin, cell.Strokes.Ymax});
         section.Cells.push_back(std::move(cell));

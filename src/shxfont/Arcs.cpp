@@ -1,6 +1,6 @@
 // Arcs of the codes 10 to 13, in two parts: the pure geometry declared in
-// Arcs.h, and the interpreter's drawing of the arcs (TShxShape's members,
-// declared in Font.h), which uses it. Arithmetic runs in extended
+// Arcs.h, and the interpreter's drawing of the arcs (TShapeRun's members,
+// declared in Interpreter.h), which uses it. Arithmetic runs in extended
 // precision; every named value is stored as a double, which is what
 // decides the segment count of an arc.
 #include "Arcs.h"
@@ -14,7 +14,7 @@
 
 #include "ArcExtremes.h"
 #include "FloatChecks.h"
-#include "Font.h"
+#include "Interpreter.h"
 
 namespace shxfont {
 
@@ -156,7 +156,7 @@ int ArcSegmentCount(double ALength, double ASweepAngle, int ASmoothness) {
     return static_cast<int>(std::min(count, 1e7L));
 }
 
-// ---- drawing (TShxShape) ----
+// ---- drawing (TShapeRun) ----
 
 namespace {
 
@@ -175,7 +175,7 @@ bool IsNegativeZero(double AValue) { return AValue == 0 && std::signbit(AValue);
 
 }  // namespace
 
-void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
+void TShapeRun::DrawArc(bool AClockwise, double ACenterX, double ACenterY, double ARadius,
                         double AStartAngle, double ASweepAngle) {
     const double sweep = Store(ASweepAngle * fp::kDegToRad);
     const double length = Store(ARadius * static_cast<long double>(sweep));
@@ -189,60 +189,59 @@ void TShxShape::DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, doub
         const TCosSin far = CosSin(angle);
         farX = Store(ACenterX + ARadius * far.Cos);
         farY = Store(ACenterY + ARadius * far.Sin);
-        MovePenUp(ACanvas, farX, farY);
+        MovePenUp(farX, farY);
     }
-    const int count = ArcSegmentCount(length, ASweepAngle, FFont->ArcSmoothness());
+    const int count = ArcSegmentCount(length, ASweepAngle, FDrawing.Font().ArcSmoothness());
     SpendWork(count + 2);  // the segments and the framing moves
     // A canvas of exact points hears of each circular arc and its turn per
     // segment; an arc stretched unevenly (an ellipse) is only its points.
-    const bool exact =
-        ACanvas && ACanvas->TakesExactPoints() && !(FArcStretched && FStretchX != FStretchY);
-    if (exact) ACanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
+    const bool exact = FCanvas && FCanvas->TakesExactPoints() && !(FArcStretched && FStretchX != FStretchY);
+    if (exact) FCanvas->ExactArc(static_cast<double>(sweep / static_cast<long double>(count)));
     const auto plot = [&](int AVertex) {
         const TCosSin at = CosSin(Store(angle + static_cast<long double>(AVertex) * sweep / count));
         const double x = Store(ACenterX + ARadius * at.Cos);
         const double y = Store(ACenterY + ARadius * at.Sin);
-        MovePen(ACanvas, x, y);
+        MovePen(x, y);
     };
     // A vertex is -0 only where the centre (or the stretch's anchor) is:
     // -0 and +0 would tie in the box, and the first plotted would stay, so
     // such an arc is plotted whole.
     const bool negativeZero = IsNegativeZero(ACenterX) || IsNegativeZero(ACenterY) ||
                               (FArcStretched && (IsNegativeZero(FArcX) || IsNegativeZero(FArcY)));
-    if (ACanvas || negativeZero || !PlotArcExtremes(angle, sweep, count, plot))
+    if (FCanvas || negativeZero || !PlotArcExtremes(angle, sweep, count, plot))
         for (int i = 1; i <= count; ++i) plot(i);
-    if (exact) ACanvas->ExactArc(0);
-    if (AClockwise) MovePenUp(ACanvas, farX, farY);
+    if (exact) FCanvas->ExactArc(0);
+    if (AClockwise) MovePenUp(farX, farY);
 }
 
-void TShxShape::DrawOctantArc(TCanvas* ACanvas, uint8_t ARadius, uint8_t AOctantSpec) {
+void TShapeRun::DrawOctantArc(uint8_t ARadius, uint8_t AOctantSpec) {
     const double radius = Store(static_cast<long double>(ARadius) * FGlyphScale);
     const TOctantSpec spec = DecodeOctantSpec(AOctantSpec);
     const TArcGeometry arc = CalcOctantArc(spec.StartOctant, spec.OctantCount, spec.Clockwise, FX, FY, radius);
-    DrawArc(ACanvas, spec.Clockwise, arc.CenterX, arc.CenterY, radius, arc.StartAngle, arc.SweepAngle);
+    DrawArc(spec.Clockwise, arc.CenterX, arc.CenterY, radius, arc.StartAngle, arc.SweepAngle);
 }
 
-void TShxShape::DrawFractionalArc(TCanvas* ACanvas, uint8_t AStartOffset, uint8_t AEndOffset, uint8_t ARadiusHigh,
+void TShapeRun::DrawFractionalArc(uint8_t AStartOffset, uint8_t AEndOffset, uint8_t ARadiusHigh,
                                   uint8_t ARadiusLow, uint8_t AOctantSpec) {
     const double radius = Store(static_cast<long double>(ARadiusHigh * 256 + ARadiusLow) * FGlyphScale);
     const TOctantSpec spec = DecodeOctantSpec(AOctantSpec);
     const TArcGeometry arc = CalcFractionalArc(spec.StartOctant, spec.OctantCount, AStartOffset, FX, FY, radius,
                                                AEndOffset, spec.Clockwise);
-    DrawArc(ACanvas, spec.Clockwise, arc.CenterX, arc.CenterY, radius, arc.StartAngle, arc.SweepAngle);
+    DrawArc(spec.Clockwise, arc.CenterX, arc.CenterY, radius, arc.StartAngle, arc.SweepAngle);
 }
 
-void TShxShape::DrawBulge(TCanvas* ACanvas, uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+void TShapeRun::DrawBulge(uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
     const double dx = Store(static_cast<int8_t>(ADx) * static_cast<long double>(FGlyphScale));
     const double dy = Store(static_cast<int8_t>(ADy) * static_cast<long double>(FGlyphScale));
     const int bulge = static_cast<int8_t>(ABulge);
     if (bulge == 0) {  // a straight move, as code 8
         const double x = Store(FX + static_cast<long double>(dx));
         const double y = Store(FY + static_cast<long double>(dy));
-        MovePen(ACanvas, x, y);
+        MovePen(x, y);
         return;
     }
     const TBulgeArc arc = CalcBulgeArc(FX, FY, dx, dy, bulge, 127);
-    DrawArc(ACanvas, arc.Clockwise, arc.CenterX, arc.CenterY, arc.Radius, arc.StartAngle, arc.SweepAngle);
+    DrawArc(arc.Clockwise, arc.CenterX, arc.CenterY, arc.Radius, arc.StartAngle, arc.SweepAngle);
 }
 
 }  // namespace shxfont

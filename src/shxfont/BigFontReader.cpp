@@ -114,27 +114,27 @@ bool TShxFont::LoadBigFont(TByteReader& AReader, size_t ADataOffset, const std::
 
     // Every record is in memory: the shapes view their code bytes in it.
     const TGlyphBytes::TBlock block = AReader.Block();
-    std::vector<std::unique_ptr<TShxShape>> shapes;
+    std::vector<TShxShape> shapes;
     shapes.reserve(entries.size() - 1);
     std::u16string fontName;
     std::vector<uint8_t> fontRecord;
+    std::deque<std::u16string> names;
     for (const TEntry& entry : entries) {
-        auto shape = std::make_unique<TShxShape>(this, entry.Number, entry.Length);
-        const TCodePlace place = SplitRecord(*shape, block.get() + entry.Offset, entry.Offset, entry.Length);
+        TShxShape shape(this, entry.Number, entry.Length);
+        const TCodePlace place = SplitRecord(shape, block.get() + entry.Offset, entry.Offset, entry.Length, names);
         if (entry.Number == 0 && &entry == &*header) {
-            fontName = shape->Name();
+            fontName = shape.Name();
             fontRecord.assign(block.get() + place.Offset, block.get() + place.Offset + place.Length);
             continue;
         }
-        if (place.Length) shape->SetGlyphView(TGlyphBytes(block, block.get() + place.Offset, place.Length));
+        if (place.Length) shape.SetGlyphView(TGlyphBytes(block.get() + place.Offset, place.Length));
         shapes.push_back(std::move(shape));
     }
     // The name stays as the record has it, even empty, so that the font
     // is written back as it was read.
 
     std::string fileName = AFileName;
-    FShapes = std::move(shapes);
-    InvalidateOrder();
+    TakeShapes(std::move(shapes), 0, block, std::move(names));
     SetBigFontHeader(std::move(ranges), slotCount, fontRecord.data(), fontRecord.size(), &warnings);
     FFontName = std::move(fontName);
     FFontFileName = std::move(fileName);

@@ -33,7 +33,7 @@ bool TByteReader::Seek(long AOffset) {
     return true;
 }
 
-long long TByteReader::Read(size_t ACount) {
+long long TByteReader::ReadOn(size_t ACount) {
     Fetch(FPos + ACount);
     const size_t start = std::min(FPos, FBuffer->Size);
     const size_t arrived = std::min(FBuffer->Size - start, ACount);

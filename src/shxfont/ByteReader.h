@@ -29,7 +29,17 @@ public:
     // Returns how many arrived: fewer at the end of the file, -1 when the
     // system reported a read error there. The view stays valid until the
     // next Read; its offset in the file stays valid for good.
-    long long Read(size_t ACount);
+    // Inline where the bytes are in memory already: the readers take every
+    // shape's head and record so.
+    long long Read(size_t ACount) {
+        const size_t size = FBuffer->Size;
+        if (FPos <= size && ACount <= size - FPos) [[likely]] {
+            FViewOffset = FPos;
+            FPos += ACount;
+            return static_cast<long long>(ACount);
+        }
+        return ReadOn(ACount);
+    }
     const uint8_t* View() const { return FBuffer->Data.get() + FViewOffset; }
     size_t ViewOffset() const { return FViewOffset; }
 
@@ -48,6 +58,7 @@ private:
         size_t Size = 0;
         size_t Capacity = 0;
     };
+    long long ReadOn(size_t ACount);
     void Fetch(size_t AEnd);
     void Reserve(size_t ACapacity);
 

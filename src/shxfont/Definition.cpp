@@ -251,7 +251,7 @@ void AppendDefinition(TString& AOut, const TShxShape& AShape, int AHigh, uint8_t
     // A record that holds only its name has no code bytes: the head line
     // is all there is to write.
     if (AShape.GlyphLength() == 0) return;
-    const unsigned budget = std::clamp<unsigned>(AMaxStrLen, 8, 128);
+    const unsigned budget = std::clamp<unsigned>(AMaxStrLen, kMinMaxStrLen, kMaxMaxStrLen);
     TDefinitionWriter<TString>(AOut, AShape.GlyphData(), AHigh, budget, TCodeGrammar(AShape.Font()), bigFont)
         .WriteCodes();
 }
@@ -271,17 +271,15 @@ std::string OctantSpecToStr(uint8_t AOctant) {
     return std::string(text.Data(), text.Size());
 }
 
-void TShxShape::AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) {
-    if (GlyphLength() > 0) FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+void TShxShape::AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) const {
     AppendDefinition(AOut, *this, GlyphLength() - 1, AMaxStrLen);
 }
 
-void TShxShape::AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) {
-    if (GlyphLength() > 0) FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
+void TShxShape::AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) const {
     AppendDefinition(AOut, *this, GlyphLength() - 1, AMaxStrLen);
 }
 
-std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) {
+std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) const {
     // Built aside: on a failure the caller gets the exception only.
     std::u16string text;
     text.reserve(16 + Name().size() + 4u * GlyphLength());
@@ -289,12 +287,11 @@ std::u16string TShxShape::GetGlyphDefinition(uint8_t AMaxStrLen) {
     return text;
 }
 
-void TShxShape::GetIncludedCodes(TCodeArray* ACodes) {
+void TShxShape::GetIncludedCodes(TCodeArray* ACodes) const {
     ACodes->fill(false);
     if (GlyphLength() == 0) return;
-    FGlyphHighIndex = static_cast<uint16_t>(GlyphLength() - 1);
     const uint8_t* glyph = GlyphData();
-    const int high = FGlyphHighIndex;
+    const int high = GlyphLength() - 1;
     const TCodeGrammar grammar(FFont);
     const bool bigFont = FFont && FFont->FontKind() == fkBigFont;
     // Fixed-length codes skip their arguments unchecked: the loop condition

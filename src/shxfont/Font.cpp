@@ -28,8 +28,19 @@ const TPosition& TPositionStack::Peek() const {
 
 // ---- TShxShape ----
 
+const std::u16string TShapeName::kNone;
+
 TShxShape::TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
     : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
+
+void TShxShape::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
+    TBox box;
+    if (FFont) {
+        const auto drawn = FFont->FShapeBoxes.find(this);
+        if (drawn != FFont->FShapeBoxes.end()) box = drawn->second;
+    }
+    box.Get(AXmin, AXmax, AYmin, AYmax);
+}
 
 void TShxShape::SetNumber(uint16_t AValue) {
     FNumber = AValue;
@@ -38,59 +49,81 @@ void TShxShape::SetNumber(uint16_t AValue) {
 
 // ---- TShxFont ----
 
-TShxFont::TShxFont() {
-    FCanvas = nullptr;
-    ResetFontInfo();
-    FMaxStrLen = 10;
-    FFontKind = fkUnknown;
-    FTextHeight = 50.0;
-    FArcSmoothness = 8;
-    FScale = 1.0;  // what UpdateScale gives without a canvas
-}
+// Every default is the member's initialiser.
+TShxFont::TShxFont() = default;
 
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
-    Adopt(*AShape);
-    FShapes.push_back(std::move(AShape));
+    FShapes.push_back(Adopt(std::move(AShape)));
     InvalidateOrder();
     return Count() - 1;
 }
 
 void TShxFont::Insert(int AIndex, std::unique_ptr<TShxShape> ASample) {
     if (AIndex < 0 || AIndex > Count()) RaiseListIndexError(AIndex);
-    Adopt(*ASample);
-    FShapes.insert(FShapes.begin() + AIndex, std::move(ASample));
+    FShapes.insert(FShapes.begin() + AIndex, Adopt(std::move(ASample)));
     InvalidateOrder();
 }
 
 void TShxFont::Delete(int AIndex) {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+    Release(FShapes[static_cast<size_t>(AIndex)]);
     FShapes.erase(FShapes.begin() + AIndex);
     InvalidateOrder();
 }
 
 // A shape the list takes belongs to this font from then on: it draws with
 // this font's settings and tells this font when its number changes.
-void TShxFont::Adopt(TShxShape& AShape) { AShape.FFont = this; }
+TShxShape* TShxFont::Adopt(std::unique_ptr<TShxShape> AShape) {
+    AShape->FFont = this;
+    FOwned.push_back(std::move(AShape));
+    return FOwned.back().get();
+}
+
+// A shape of the loaded block stays in it, unused, until the next load.
+void TShxFont::Release(TShxShape* AShape) {
+    FShapeBoxes.erase(AShape);
+    const auto owned = std::find_if(FOwned.begin(), FOwned.end(), [&](const auto& AOwned) { return AOwned.get() == AShape; });
+    if (owned != FOwned.end()) FOwned.erase(owned);
+}
+
+void TShxFont::TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock,
+                          std::deque<std::u16string> ANames) {
+    FShapes.clear();
+    FOwned.clear();
+    FShapeBoxes.clear();
+    FStore = std::move(AShapes);
+    FFileBytes = std::move(ABlock);
+    FNames = std::move(ANames);  // moved whole: the shapes' pointers stay good
+    FShapes.reserve(FStore.size());
+    for (size_t i = AFirst; i < FStore.size(); ++i) FShapes.push_back(&FStore[i]);
+    InvalidateOrder();
+}
 
 void TShxFont::Clear() {
     FShapes.clear();
+    FOwned.clear();
+    FStore.clear();
+    FShapeBoxes.clear();
+    FFileBytes.reset();
+    FNames.clear();
     InvalidateOrder();
 }
 
 TShxShape* TShxFont::GetShape(int AIndex) const {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
-    return FShapes[static_cast<size_t>(AIndex)].get();
+    return FShapes[static_cast<size_t>(AIndex)];
 }
 
 void TShxFont::SetShape(int AIndex, std::unique_ptr<TShxShape> ASample) {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
-    auto& slot = FShapes[static_cast<size_t>(AIndex)];
-    if (slot.get() == ASample.get()) {
+    TShxShape*& slot = FShapes[static_cast<size_t>(AIndex)];
+    if (slot == ASample.get()) {
         (void)ASample.release();  // the same object: keep it, own it once
         return;
     }
-    Adopt(*ASample);
-    slot = std::move(ASample);
+    TShxShape* old = slot;
+    slot = Adopt(std::move(ASample));
+    Release(old);
     InvalidateOrder();
 }
 
@@ -138,9 +171,9 @@ void TShxFont::SetHeader(bool AIsFont, uint8_t AAbove, uint8_t ABelow, uint8_t A
     SetHeader(AIsFont, THeaderValues{AAbove, ABelow, AModes, AUniEncoding, AUniType});
 }
 
-void TShxFont::SetMaxStrLen(uint8_t AValue) { FMaxStrLen = std::clamp<uint8_t>(AValue, 8, 128); }
+void TShxFont::SetMaxStrLen(uint8_t AValue) { FMaxStrLen = std::clamp(AValue, kMinMaxStrLen, kMaxMaxStrLen); }
 
-void TShxFont::SetArcSmoothness(int32_t AValue) { FArcSmoothness = std::clamp<int32_t>(AValue, 8, 20000); }
+void TShxFont::SetArcSmoothness(int32_t AValue) { FArcSmoothness = std::clamp(AValue, kMinArcSmoothness, kMaxArcSmoothness); }
 
 void TShxFont::ResetFontInfo() {
     SetHeader(false, THeaderValues{});

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Canvas.h"
@@ -19,6 +21,16 @@ enum TShxFontKind : uint8_t {
     fkBigFont = 2,  // "AutoCAD-86 bigfont 1.0", recognised and refused
     fkUnknown = 3,  // no known signature; also a font never loaded
 };
+
+// The settings' ranges and defaults: code bytes per line of definition
+// text, arc segments per full circle, the text height in millimetres.
+inline constexpr uint8_t kMinMaxStrLen = 8;
+inline constexpr uint8_t kMaxMaxStrLen = 128;
+inline constexpr uint8_t kDefaultMaxStrLen = 10;
+inline constexpr int32_t kMinArcSmoothness = 8;
+inline constexpr int32_t kMaxArcSmoothness = 20000;
+inline constexpr int32_t kDefaultArcSmoothness = 8;
+inline constexpr double kDefaultTextHeight = 50.0;
 
 // The largest finite double: the empty state of every bounds box.
 inline constexpr double kMaxDouble = 1.7976931348623157e308;
@@ -88,6 +100,8 @@ private:
 };
 
 class TShxFont;
+class TFontWork;
+class TDrawing;
 class TByteReader;
 struct TTextCode;
 
@@ -100,6 +114,47 @@ struct TLoadOptions {
 struct TEscapeRange {
     uint16_t First = 0;
     uint16_t Last = 0;
+};
+
+// A shape's name: none, one of its own, or one its font keeps for it (the
+// names of a loaded file), in a pointer's room.
+class TShapeName {
+public:
+    TShapeName() = default;
+    ~TShapeName() { Reset(); }
+    TShapeName(TShapeName&& AOther) noexcept : FBits(AOther.FBits) { AOther.FBits = 0; }
+    TShapeName& operator=(TShapeName&& AOther) noexcept {
+        if (this != &AOther) {
+            Reset();
+            FBits = AOther.FBits;
+            AOther.FBits = 0;
+        }
+        return *this;
+    }
+
+    const std::u16string& Get() const {
+        const std::u16string* name = Pointer();
+        return name ? *name : kNone;
+    }
+    void SetOwn(std::u16string AName) {
+        Reset();
+        if (!AName.empty()) FBits = reinterpret_cast<uintptr_t>(new std::u16string(std::move(AName))) | kOwned;
+    }
+    // A name that outlives the shape.
+    void SetKept(const std::u16string* AName) {
+        Reset();
+        FBits = reinterpret_cast<uintptr_t>(AName);
+    }
+
+private:
+    static constexpr uintptr_t kOwned = 1;  // a string's address leaves the low bit free
+    static const std::u16string kNone;
+    const std::u16string* Pointer() const { return reinterpret_cast<const std::u16string*>(FBits & ~kOwned); }
+    void Reset() {
+        if (FBits & kOwned) delete Pointer();
+        FBits = 0;
+    }
+    uintptr_t FBits = 0;
 };
 
 // TCodeArray: which special codes 0 to 14 a shape uses in code position;
@@ -117,8 +172,10 @@ public:
     // Length of the shape's record in the file: name, NUL, code bytes.
     uint16_t BytesCount() const { return FBytesCount; }
     void SetBytesCount(uint16_t AValue) { FBytesCount = AValue; }
-    const std::u16string& Name() const { return FName; }
-    void SetName(std::u16string AValue) { FName = std::move(AValue); }
+    const std::u16string& Name() const { return FName.Get(); }
+    void SetName(std::u16string AValue) { FName.SetOwn(std::move(AValue)); }
+    // A name its font keeps (the reader's).
+    void SetKeptName(const std::u16string* AValue) { FName.SetKept(AValue); }
 
     // Number of code bytes. Writing keeps the leading bytes and fills new
     // ones with 0; 0 empties the array.
@@ -133,14 +190,16 @@ public:
     // Code bytes viewed in a block that the shape keeps alive.
     void SetGlyphView(TGlyphBytes AView) { FGlyph = std::move(AView); }
 
-    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
-        FBounds.Get(AXmin, AXmax, AYmin, AYmax);
-    }
+    // The box of the shape's last DrawToCanvas; 0 everywhere before.
+    void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const;
 
-    // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
-    // Draws the shape from (AX, AY) at the starting scale AScale; on return
-    // AX, AY hold the pen's end position. Without a canvas only positions
-    // and bounds are computed.
+    // ---- drawing (Interpreter.cpp) ----
+    // Draws the shape from (AX, AY) at the starting scale AScale, in a
+    // drawing of its own on the shared position stack; on return AX, AY
+    // hold the pen's end position. Without a canvas only positions and
+    // bounds are computed. The drawing's box adds to the font's box, which
+    // GetBounds then gives (a failed drawing: the shape's own box as far as
+    // it came). TDrawing (Interpreter.h) draws without writing to either.
     void DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale);
 
     // ---- definition text (Definition.cpp) ----
@@ -148,83 +207,28 @@ public:
     // line, then the code bytes wrapped by a budget of AMaxStrLen (clamped
     // to 8..128) code bytes per line. Raises EShxError on a multi-byte code
     // cut off by the end of the bytes.
-    std::u16string GetGlyphDefinition(uint8_t AMaxStrLen);
+    std::u16string GetGlyphDefinition(uint8_t AMaxStrLen) const;
     // Clears the 16 flags, then marks the special codes used in code
     // position and, in element 15, vector bytes.
-    void GetIncludedCodes(TCodeArray* ACodes);
+    void GetIncludedCodes(TCodeArray* ACodes) const;
 
 private:
     friend class TShxFont;
 
-    // ---- interpreter (Interpreter.cpp, Arcs.cpp) ----
-    // The one walk over the code bytes, from the first to the last but
-    // one; returns the position where it stopped. It moves through a pen:
-    // TCanvasPen keeps the position and the bounds in the shape's fields
-    // and plots every point on the canvas, TMeasuringPen keeps them in
-    // registers while it measures. Either hands them to the shape's fields
-    // for the codes that act on those.
-    class TCanvasPen;
-    class TMeasuringPen;
-    template <typename TPen>
-    int WalkCodes(TCanvas* ACanvas);
-    // Codes 3 to 6 and 10 to 12 at AIndex, acting on the shape's fields.
-    void ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex);
-    void PlotPoint(TCanvas* ACanvas);
-    void SpendWork(int64_t AAmount);
-    // Moves the pen to the point and plots it.
-    void MovePen(TCanvas* ACanvas, double AX, double AY);
-    // Moves to the point with the pen up, then restores the pen state.
-    void MovePenUp(TCanvas* ACanvas, double AX, double AY);
-    void DrawSubshape(TCanvas* ACanvas, uint16_t ANumber);  // code 7
-    void CheckEnd(int ACursor) const;
-    class TArcAnchor;
-    // ---- big fonts (BigFontWalk.cpp, the walk in Interpreter.cpp) ----
-    // Walks the code bytes up to the first end code or the record's end,
-    // by a big font's rules, on the canvas or measuring.
-    void WalkBigFont(TCanvas* ACanvas);
-    template <typename TPen>
-    void WalkBigFontCodes(TCanvas* ACanvas);
-    // Code 7: AArgs is the code's bytes after the 7, ALength the code's
-    // length (2, 4, or 8 for a primitive of an extended font).
-    void DrawBigFontSubshape(TCanvas* ACanvas, const uint8_t* AArgs, int ALength);
-    void DrawPrimitive(TCanvas* ACanvas, TShxShape& APrimitive, const uint8_t* ABox);
-    // Code 7 with a number the big font lacks: the shape of the primary
-    // font of the text in progress, if any (TextDrawing.cpp).
-    void DrawPairedSubshape(TCanvas* ACanvas, uint16_t ANumber);
-    // Takes over the pen, scale, stretch and bounds of the shape whose
-    // walk goes on in this one, or back from it.
-    void ShareState(const TShxShape& AFrom);
-    void DrawArc(TCanvas* ACanvas, bool AClockwise, double ACenterX, double ACenterY, double ARadius,
-                 double AStartAngle, double ASweepAngle);
-    void DrawOctantArc(TCanvas* ACanvas, uint8_t ARadius, uint8_t AOctantSpec);
-    void DrawFractionalArc(TCanvas* ACanvas, uint8_t AStartOffset, uint8_t AEndOffset, uint8_t ARadiusHigh,
-                           uint8_t ARadiusLow, uint8_t AOctantSpec);
-    void DrawBulge(TCanvas* ACanvas, uint8_t ADx, uint8_t ADy, uint8_t ABulge);
+    // DrawToCanvas's walk in ADrawing, which starts with the font's box
+    // and leaves its box to the font and to the shape.
+    void DrawIn(TDrawing& ADrawing, double& AX, double& AY, double AScale);
 
     // ---- definition text (Definition.cpp) ----
     // GetGlyphDefinition appending to AOut; the 8-bit form writes the name
     // encoded back to 8-bit text, as a .shp file holds it.
-    void AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen);
-    void AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen);
+    void AppendGlyphDefinition(std::u16string& AOut, uint8_t AMaxStrLen) const;
+    void AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) const;
 
     TShxFont* FFont;
     uint16_t FNumber;
     uint16_t FBytesCount;
-    std::u16string FName;
-    bool FPenDown = false;
-    double FGlyphScale = 0;
-    double FX = 0;
-    double FY = 0;
-    TBox FBounds;
-    uint16_t FGlyphHighIndex = 0;
-    // A big font's primitive draws into its box stretched by these; they
-    // are 1 everywhere else. An arc drawn stretched maps its points from
-    // its start point (FArcX, FArcY).
-    double FStretchX = 1;
-    double FStretchY = 1;
-    bool FArcStretched = false;
-    double FArcX = 0;
-    double FArcY = 0;
+    TShapeName FName;
     TGlyphBytes FGlyph;
 };
 
@@ -277,11 +281,11 @@ public:
 
     // ---- settings ----
     uint8_t MaxStrLen() const { return FMaxStrLen; }
-    void SetMaxStrLen(uint8_t AValue);  // clamps to 8..128
+    void SetMaxStrLen(uint8_t AValue);  // clamps to kMinMaxStrLen..kMaxMaxStrLen
     double TextHeight() const { return FTextHeight; }
     void SetTextHeight(double AValue) { FTextHeight = AValue; }  // no check
     int32_t ArcSmoothness() const { return FArcSmoothness; }
-    void SetArcSmoothness(int32_t AValue);  // clamps to 8..20000
+    void SetArcSmoothness(int32_t AValue);  // clamps to kMinArcSmoothness..kMaxArcSmoothness
     double Scale() const { return FScale; }
 
     void GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
@@ -364,9 +368,13 @@ public:
     // digits); on unless turned off.
     bool SubshapesFromPrimary() const { return FSubshapesFromPrimary; }
     void SetSubshapesFromPrimary(bool AValue) { FSubshapesFromPrimary = AValue; }
-    TCanvas* Canvas() const { return FCanvas; }
+    // The canvas belongs to a drawing (Interpreter.h): no font holds one.
+    TCanvas* Canvas() const { return nullptr; }
+    // The scale that maps Above to ATextHeight millimetres on the canvas,
+    // as DrawText draws; 1 without one, which measures in shape units.
+    double ScaleFor(const TCanvas* ACanvas, double ATextHeight) const;
     // One character of a styled text (TextStyle.h): the shape numbered
-    // ANumber drawn by DrawToCanvas from (AX, AY), which then hold its end,
+    // ANumber drawn from (AX, AY), which then hold its end,
     // at AScale on ACanvas (nil: measured only). With AVertical, a code 14
     // in a font whose Modes is 2 (vertical text declared) lets its next
     // code act instead of skipping it; a big font's code 7 calls the
@@ -391,16 +399,20 @@ public:
     // opens (WorkAllowance.h), besides each drawing's own limit; once it is
     // spent, every later drawing fails at once. Without it such a command
     // would pay a drawing's limit once per shape.
+    // The drawings of the font's own calls take the pass's allowance; a
+    // TDrawing is handed one (TFontWork) by its maker.
     class TWholeFontWork {
     public:
-        explicit TWholeFontWork(TShxFont& AFont);
+        explicit TWholeFontWork(const TShxFont& AFont);
         ~TWholeFontWork();
         TWholeFontWork(const TWholeFontWork&) = delete;
         TWholeFontWork& operator=(const TWholeFontWork&) = delete;
+        TFontWork& Work() const { return *FWork; }
 
     private:
-        TShxFont& FFont;
-        int64_t FSavedLeft, FSavedLimit;
+        const TShxFont& FFont;
+        std::unique_ptr<TFontWork> FWork;
+        TFontWork* FSaved;
     };
 
 private:
@@ -413,12 +425,15 @@ private:
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
     void InvalidateOrder() { FOrderKnown = false; }
-    void Adopt(TShxShape& AShape);
+    TShxShape* Adopt(std::unique_ptr<TShxShape> AShape);
+    // Forgets the shape that leaves the list, freeing it if it was handed in.
+    void Release(TShxShape* AShape);
+    // Takes the shapes of a loaded file, which view their bytes in ABlock;
+    // the list holds those from AFirst on.
+    void TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphBytes::TBlock ABlock,
+                    std::deque<std::u16string> ANames);
     void CheckOrder() const;
     // ---- character and text drawing (TextDrawing.cpp) ----
-    void UpdateScale();
-    // UpdateScale for a text height other than the font's own.
-    void UpdateScale(double ATextHeight);
     void ResetBounds() { FBounds.Clear(); }
     // The shape number a primary font draws a big font's text code by; 0
     // for none.
@@ -428,11 +443,16 @@ private:
     // Above as the drawing uses it: a font whose Above is 0 draws as if it
     // were 1, so the scale stays finite.
     int DrawingAbove() const { return FHeader.Above ? FHeader.Above : 1; }
-    // ---- work limits (Interpreter.cpp) ----
-    // Gives the drawing that starts its own limit of work.
-    void StartDrawingWork();
-
-    std::vector<std::unique_ptr<TShxShape>> FShapes;
+    // The list, in file order. The shapes of a loaded file are one block,
+    // FStore, viewing their code bytes in the file's bytes, FFileBytes;
+    // shapes handed to the list are owned one by one in FOwned.
+    std::vector<TShxShape*> FShapes;
+    std::vector<TShxShape> FStore;
+    std::vector<std::unique_ptr<TShxShape>> FOwned;
+    TGlyphBytes::TBlock FFileBytes;
+    std::deque<std::u16string> FNames;  // the loaded shapes' names
+    // The box of each shape's last DrawToCanvas, for the shapes drawn so.
+    std::unordered_map<const TShxShape*, TBox> FShapeBoxes;
     std::string FFontFileName;
     std::u16string FFontName;
     TShxFontKind FFontKind = fkUnknown;
@@ -445,38 +465,16 @@ private:
     uint16_t FIndexSize = 0;
     std::vector<uint8_t> FFontRecord;
     std::vector<std::string> FLoadWarnings;
-    uint8_t FMaxStrLen = 10;
-    TCanvas* FCanvas = nullptr;
-    double FTextHeight = 50.0;
+    uint8_t FMaxStrLen = kDefaultMaxStrLen;
+    double FTextHeight = kDefaultTextHeight;
+    bool FSubshapesFromPrimary = true;
+    int32_t FArcSmoothness = kDefaultArcSmoothness;
+    // What the font's own drawing calls report afterwards: the scale and
+    // the box of the last drawing.
     double FScale = 1.0;
     TBox FBounds;
-    int32_t FArcSmoothness = 8;
-    // Drawing state: subshape levels entered below the shape drawn, and
-    // the X at which the character or text drawing in progress started.
-    int FSubshapeDepth = 0;
-    double FTextStartX = 0;
-    // A big-font glyph's positions lie above this many on the stack: its
-    // pops never reach below, and what it leaves is dropped at its end.
-    int FStackBase = 0;
-    class TGlyphStack;
-    // The primary font of the big-font text drawing in progress, or nil.
-    TShxFont* FPairedFont = nullptr;
-    bool FSubshapesFromPrimary = true;
-    // The styled vertical text in progress: code 14 lets its next code act.
-    bool FVerticalText = false;
-    // What a drawing may still do: every code executed and every point
-    // plotted costs one, subshapes included, so that no file can make one
-    // drawing run unbounded (a subshape called many times from shapes
-    // nested many levels deep multiplies without end).
-    // Every character of a text, and a shape drawn on its own, is one
-    // drawing with a limit of its own: a text's work grows with its
-    // characters.
-    int64_t FWorkLeft = 0;
-    uint16_t FWorkShape = 0;  // the number of the shape whose drawing pays
-    // What the whole-font pass in progress may still do, and its allowance
-    // (0 without a pass, when nothing limits it).
-    int64_t FFontWorkLeft = INT64_MAX;
-    int64_t FFontWorkLimit = 0;
+    // The allowance of the whole-font pass in progress, or nil.
+    mutable TFontWork* FFontWork = nullptr;
     mutable bool FOrderKnown = false;
     mutable bool FAscending = true;
     mutable std::vector<uint64_t> FLookup;

@@ -18,7 +18,9 @@ public:
 
     TGlyphBytes() = default;
     TGlyphBytes(TBlock ABlock, const uint8_t* AData, size_t ASize)
-        : FBlock(std::move(ABlock)), FData(AData), FSize(static_cast<uint32_t>(ASize)) {}
+        : FData(AData), FBlock(std::make_unique<TBlock>(std::move(ABlock))), FSize(static_cast<uint32_t>(ASize)) {}
+    // A view of bytes that the shape's font keeps alive (its loaded file).
+    TGlyphBytes(const uint8_t* AData, size_t ASize) : FData(AData), FSize(static_cast<uint32_t>(ASize)) {}
     TGlyphBytes(const TGlyphBytes&) = delete;
     TGlyphBytes& operator=(const TGlyphBytes&) = delete;
     TGlyphBytes(TGlyphBytes&&) noexcept = default;
@@ -49,12 +51,14 @@ private:
         if (ACopy) std::memcpy(block.get(), ASource, ACopy);
         FData = block.get();
         FSize = static_cast<uint32_t>(ASize);
-        FBlock = std::move(block);
+        FBlock = std::make_unique<TBlock>(std::move(block));
         FOwned = true;
     }
 
-    TBlock FBlock;
     const uint8_t* FData = nullptr;
+    // The block the bytes lie in, when the shape keeps it alive itself (its
+    // own bytes, or a block handed in); nil for a view of the font's file.
+    std::unique_ptr<TBlock> FBlock;
     uint32_t FSize = 0;
     bool FOwned = false;
 };

@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "FloatChecks.h"
 #include "Font.h"
+#include "Interpreter.h"
 #include "Messages.h"
 #include "SubshapeDepth.h"
 #include "WorkAllowance.h"
@@ -93,105 +94,101 @@ private:
 
 // A big-font glyph's positions: what it pushes lies above the base, its
 // pops stop there, and what it leaves is dropped when it ends.
-class TShxFont::TGlyphStack {
+class TShapeRun::TGlyphStack {
 public:
-    explicit TGlyphStack(TShxFont& AFont) : FFont(AFont), FSavedBase(AFont.FStackBase) {
-        AFont.FStackBase = PositionStack().Count();
+    explicit TGlyphStack(TDrawing& ADrawing) : FDrawing(ADrawing), FSavedBase(ADrawing.FStackBase) {
+        ADrawing.FStackBase = ADrawing.FStack.Count();
     }
     ~TGlyphStack() {
-        while (PositionStack().Count() > FFont.FStackBase) PositionStack().Pop();
-        FFont.FStackBase = FSavedBase;
+        while (FDrawing.FStack.Count() > FDrawing.FStackBase) FDrawing.FStack.Pop();
+        FDrawing.FStackBase = FSavedBase;
     }
     TGlyphStack(const TGlyphStack&) = delete;
     TGlyphStack& operator=(const TGlyphStack&) = delete;
 
 private:
-    TShxFont& FFont;
+    TDrawing& FDrawing;
     const int FSavedBase;
 };
 
 // An arc of a stretched primitive: its points, computed as if unstretched,
 // are stretched away from the arc's start.
-class TShxShape::TArcAnchor {
+class TShapeRun::TArcAnchor {
 public:
-    explicit TArcAnchor(TShxShape& AShape) : FShape(AShape) {
-        if (AShape.FStretchX == 1 && AShape.FStretchY == 1) return;
-        AShape.FArcStretched = true;
-        AShape.FArcX = AShape.FX;
-        AShape.FArcY = AShape.FY;
+    explicit TArcAnchor(TShapeRun& ARun) : FRun(ARun) {
+        if (ARun.FStretchX == 1 && ARun.FStretchY == 1) return;
+        ARun.FArcStretched = true;
+        ARun.FArcX = ARun.FX;
+        ARun.FArcY = ARun.FY;
     }
-    ~TArcAnchor() { FShape.FArcStretched = false; }
+    ~TArcAnchor() { FRun.FArcStretched = false; }
     TArcAnchor(const TArcAnchor&) = delete;
     TArcAnchor& operator=(const TArcAnchor&) = delete;
 
-    static void Stretch(const TShxShape& AShape, double& AX, double& AY) {
-        AX = fp::Store(AShape.FArcX + static_cast<long double>(AX - AShape.FArcX) * AShape.FStretchX);
-        AY = fp::Store(AShape.FArcY + static_cast<long double>(AY - AShape.FArcY) * AShape.FStretchY);
+    static void Stretch(const TShapeRun& ARun, double& AX, double& AY) {
+        AX = fp::Store(ARun.FArcX + static_cast<long double>(AX - ARun.FArcX) * ARun.FStretchX);
+        AY = fp::Store(ARun.FArcY + static_cast<long double>(AY - ARun.FArcY) * ARun.FStretchY);
     }
 
 private:
-    TShxShape& FShape;
+    TShapeRun& FRun;
 };
 
 // Inline within this file: every point goes through it. (Arcs reach it
 // through MovePen.)
-inline void TShxShape::PlotPoint(TCanvas* ACanvas) {
+inline void TShapeRun::PlotPoint() {
     FBounds.Extend(FX, FY);
-    if (!ACanvas) return;
-    if (ACanvas->TakesExactPoints()) return ACanvas->PlotExact(FX, FY, FPenDown);
+    TCanvas* canvas = FCanvas;
+    if (!canvas) return;
+    if (canvas->TakesExactPoints()) return canvas->PlotExact(FX, FY, FPenDown);
     const int32_t px = ToPixel(FX);
     const int32_t py = ToPixel(FY);
     if (FPenDown) {
         // The line leaves its end pixel out; painting it shows every vertex.
-        ACanvas->LineTo(px, py);
-        ACanvas->SetPixel(px, py, ACanvas->PenColor());
+        canvas->LineTo(px, py);
+        canvas->SetPixel(px, py, canvas->PenColor());
     } else {
-        ACanvas->MoveTo(px, py);
+        canvas->MoveTo(px, py);
     }
 }
 
 // The pen of a drawing on a canvas: the position and the bounds are the
-// shape's fields, and every point is plotted.
-class TShxShape::TCanvasPen {
+// run's fields, and every point is plotted.
+class TShapeRun::TCanvasPen {
 public:
-    TCanvasPen(TShxShape& AShape, TCanvas* ACanvas)
-        : FShape(AShape), FCanvas(ACanvas), FBigFont(AShape.FFont->FontKind() == fkBigFont) {
+    explicit TCanvasPen(TShapeRun& ARun) : FRun(ARun), FBigFont(ARun.FDrawing.FFont.FontKind() == fkBigFont) {
         Load();
     }
 
-    TCanvas* Canvas() const { return FCanvas; }
     void MoveBy(double ADx, double ADy) {
-        const TPoint to = FStepper.Next(FShape.FX, FShape.FY, ADx, ADy);
-        FShape.MovePen(FCanvas, to.X, to.Y);
+        const TPoint to = FStepper.Next(FRun.FX, FRun.FY, ADx, ADy);
+        FRun.MovePen(to.X, to.Y);
     }
-    // The shape's fields are the pen: there is nothing to hand over, only
+    // The run's fields are the pen: there is nothing to hand over, only
     // the scale to take back.
     void Store() {}
-    void Load() { FStepper = TStepper(FShape.FGlyphScale, FBigFont); }
+    void Load() { FStepper = TStepper(FRun.FGlyphScale, FBigFont); }
 
 private:
-    TShxShape& FShape;
-    TCanvas* const FCanvas;
+    TShapeRun& FRun;
     const bool FBigFont;  // its steps are sums of doubles
     TStepper FStepper{0};
 };
 
 // The pen of a measurement: the position and the bounds in locals, handed
-// to the shape's fields for the codes that act on those, and written back
+// to the run's fields for the codes that act on those, and written back
 // when the walk ends or fails.
-class TShxShape::TMeasuringPen {
+class TShapeRun::TMeasuringPen {
 public:
-    TMeasuringPen(TShxShape& AShape, TCanvas* /*ACanvas*/)
-        : FShape(AShape), FBigFont(AShape.FFont->FontKind() == fkBigFont) {
+    explicit TMeasuringPen(TShapeRun& ARun) : FRun(ARun), FBigFont(ARun.FDrawing.FFont.FontKind() == fkBigFont) {
         Load();
     }
     ~TMeasuringPen() {
-        if (!FInShape) Store();
+        if (!FInRun) Store();
     }
     TMeasuringPen(const TMeasuringPen&) = delete;
     TMeasuringPen& operator=(const TMeasuringPen&) = delete;
 
-    TCanvas* Canvas() const { return nullptr; }
     void MoveBy(double ADx, double ADy) {
         const TPoint to = FStepper.Next(FX, FY, ADx, ADy);
         FX = to.X;
@@ -199,62 +196,84 @@ public:
         FBounds.Extend(FX, FY);
     }
     void Store() {
-        FShape.FX = FX;
-        FShape.FY = FY;
-        FShape.FBounds = FBounds;
-        FInShape = true;
+        FRun.FX = FX;
+        FRun.FY = FY;
+        FRun.FBounds = FBounds;
+        FInRun = true;
     }
     void Load() {
-        FX = FShape.FX;
-        FY = FShape.FY;
-        FBounds = FShape.FBounds;
-        FStepper = TStepper(FShape.FGlyphScale, FBigFont);
-        FInShape = false;
+        FX = FRun.FX;
+        FY = FRun.FY;
+        FBounds = FRun.FBounds;
+        FStepper = TStepper(FRun.FGlyphScale, FBigFont);
+        FInRun = false;
     }
 
 private:
-    TShxShape& FShape;
+    TShapeRun& FRun;
     double FX = 0, FY = 0;
     TBox FBounds;
     const bool FBigFont;
     TStepper FStepper{0};
-    bool FInShape = false;  // the shape's fields hold the pen, not these
+    bool FInRun = false;  // the run's fields hold the pen, not these
 };
+
+// ---- the drawing ----
+
+TFontWork::TFontWork(const TShxFont& AFont) {
+    FLimit = WholeFontAllowance(AFont);
+    FLeft.store(FLimit, std::memory_order_relaxed);
+}
+
+bool TFontWork::TakeBlocks() {
+    constexpr int64_t kBlock = 1 << 16;
+    while (FCredit < 0) {
+        if (!FParent->Spend(kBlock)) return false;
+        FCredit += kBlock;
+    }
+    return true;
+}
+
+TDrawing::TDrawing(const TShxFont& AFont, TCanvas* ACanvas, TPositionStack& AStack, TFontWork* AFontWork)
+    : FFont(AFont), FCanvas(ACanvas), FStack(AStack), FFontWork(AFontWork) {}
+
+void TDrawing::StartWork(uint16_t ANumber) {
+    FWorkLeft = kMaxDrawingWork;
+    FWorkShape = ANumber;
+}
 
 // Work is paid ahead: a drawing's walk executes at most one code and plots
 // at most one point per code byte, plus its start point, so twice the
 // bytes and one are paid on entry; an arc pays for its segments before it
 // draws them.
-void TShxShape::SpendWork(int64_t AAmount) {
-    TShxFont& font = *FFont;
-    font.FWorkLeft -= AAmount;
-    font.FFontWorkLeft -= AAmount;
-    if (font.FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, font.FWorkShape, static_cast<int>(kMaxDrawingWork));
-    if (font.FFontWorkLeft < 0) RaiseError(msg::FontTooComplex, font.FWorkShape, static_cast<int>(font.FFontWorkLimit));
+void TDrawing::SpendWork(int64_t AAmount) {
+    FWorkLeft -= AAmount;
+    const bool fontWorkLeft = !FFontWork || FFontWork->Spend(AAmount);
+    if (FWorkLeft < 0) RaiseError(msg::DrawingTooComplex, FWorkShape, static_cast<int>(kMaxDrawingWork));
+    if (!fontWorkLeft) RaiseError(msg::FontTooComplex, FWorkShape, static_cast<int>(FFontWork->Limit()));
 }
 
-void TShxFont::StartDrawingWork() {
-    FWorkLeft = kMaxDrawingWork;
-    if (FFontWorkLimit == 0) FFontWorkLeft = INT64_MAX;  // no whole-font pass
+void TDrawing::DrawShape(const TShxShape& AShape, double& AX, double& AY, double AScale) {
+    TShapeRun run(*this, AShape);
+    run.Draw(AX, AY, AScale);
 }
 
-TShxFont::TWholeFontWork::TWholeFontWork(TShxFont& AFont)
-    : FFont(AFont), FSavedLeft(AFont.FFontWorkLeft), FSavedLimit(AFont.FFontWorkLimit) {
-    FFont.FFontWorkLimit = WholeFontAllowance(AFont);
-    FFont.FFontWorkLeft = FFont.FFontWorkLimit;
+void TDrawing::DrawChar(uint16_t ANumber, double& AX, double& AY, double AScale, const TMapInfo& AMapInfo) {
+    const int index = FFont.GetShapeIndex(ANumber);
+    if (index < 0) return;  // a character without a shape is skipped
+    if (FCanvas) SetMapInfo(*FCanvas, AMapInfo);
+    DrawShape(*FFont.GetShape(index), AX, AY, AScale);
 }
 
-TShxFont::TWholeFontWork::~TWholeFontWork() {
-    FFont.FFontWorkLeft = FSavedLeft;
-    FFont.FFontWorkLimit = FSavedLimit;
-}
+// ---- the walk ----
 
-void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
-    if (FFont->FSubshapeDepth == 0) {
-        FFont->StartDrawingWork();
-        FFont->FWorkShape = FNumber;
-    }
-    SpendWork(2 * static_cast<int64_t>(FGlyph.size()) + 1);
+TShapeRun::TShapeRun(TDrawing& ADrawing, const TShxShape& AShape)
+    : FDrawing(ADrawing), FShape(AShape), FCanvas(ADrawing.FCanvas) {}
+
+void TShapeRun::Draw(double& AX, double& AY, double AScale) {
+    if (FDrawing.FSubshapeDepth == 0) FDrawing.StartWork(FShape.Number());
+    const int size = FShape.GlyphLength();
+    SpendWork(2 * static_cast<int64_t>(size) + 1);
     FGlyphScale = AScale;
     FBounds.Clear();
     // The start point is always inside the bounds, and it is the canvas's
@@ -262,39 +281,39 @@ void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AS
     FX = AX;
     FY = AY;
     FPenDown = false;
-    PlotPoint(ACanvas);
+    PlotPoint();
     FPenDown = true;
-    if (FFont->FFontKind == fkBigFont) {
+    if (FDrawing.FFont.FontKind() == fkBigFont) {
         FStretchX = FStretchY = 1;
-        const TShxFont::TGlyphStack stack(*FFont);
-        WalkBigFont(ACanvas);
-    } else if (!FGlyph.empty()) {  // no code bytes at all draws like a lone end byte
-        FGlyphHighIndex = static_cast<uint16_t>(FGlyph.size() - 1);
-        CheckEnd(ACanvas ? WalkCodes<TCanvasPen>(ACanvas) : WalkCodes<TMeasuringPen>(nullptr));
+        const TGlyphStack stack(FDrawing);
+        WalkBigFont();
+    } else if (size > 0) {  // no code bytes at all draws like a lone end byte
+        FGlyphHighIndex = static_cast<uint16_t>(size - 1);
+        CheckEnd(FCanvas ? WalkCodes<TCanvasPen>() : WalkCodes<TMeasuringPen>());
     } else {
         FGlyphHighIndex = 0;
     }
     // A line feed hands back the X where the enclosing drawing started, so
     // that the next line starts under the first.
-    if (FNumber == 10) FX = FFont->FTextStartX;
+    if (FShape.Number() == 10) FX = FDrawing.FTextStartX;
     AX = FX;
     AY = FY;
     // A flat shape's box reaches from its line up to the font's ascent.
     if (std::fabs(FBounds.Ymax - FBounds.Ymin) <= 1E-16)
-        FBounds.Ymin = fp::Store(static_cast<long double>(FFont->Above()) * FGlyphScale);
-    FFont->FBounds.Extend(FBounds.Xmin, FBounds.Ymin);
-    FFont->FBounds.Extend(FBounds.Xmax, FBounds.Ymax);
-    FBounds = FFont->FBounds;
+        FBounds.Ymin = fp::Store(static_cast<long double>(FDrawing.FFont.Above()) * FGlyphScale);
+    FDrawing.FBounds.Extend(FBounds.Xmin, FBounds.Ymin);
+    FDrawing.FBounds.Extend(FBounds.Xmax, FBounds.Ymax);
+    FBounds = FDrawing.FBounds;
 }
 
 // Every code but the end code lies before the last byte, which must be
 // the end code.
 template <typename TPen>
-int TShxShape::WalkCodes(TCanvas* ACanvas) {
-    TPen pen(*this, ACanvas);
-    const uint8_t* b = FGlyph.data();
+int TShapeRun::WalkCodes() {
+    TPen pen(*this);
+    const uint8_t* b = FShape.GlyphData();
     const int high = FGlyphHighIndex;
-    const TCodeGrammar grammar(FFont);
+    const TCodeGrammar grammar(&FDrawing.FFont);
     // After a code 14 the next code acts in vertical text only: elsewhere
     // it is skipped, and that clears the flag.
     bool vertical = false;
@@ -324,7 +343,7 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
             case scEnd: ++i; continue;  // before the last byte a mere step
             case scPenDown: FPenDown = true; ++i; continue;
             case scPenUp: FPenDown = false; ++i; continue;
-            case scVerticalOnly: vertical = !FFont->FVerticalText; ++i; continue;
+            case scVerticalOnly: vertical = !FDrawing.FVerticalText; ++i; continue;
             case scDisplacement: {  // 8, dx, dy
                 const int at = takeCode();
                 if (!skipped()) pen.MoveBy(Signed(b[at + 1]), Signed(b[at + 2]));
@@ -344,7 +363,7 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
                     [&](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
                         if (vertical) return;
                         pen.Store();
-                        DrawBulge(pen.Canvas(), ADx, ADy, ABulge);
+                        DrawBulge(ADx, ADy, ABulge);
                         pen.Load();
                     },
                     [&] { vertical = false; });
@@ -355,9 +374,9 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
         if (skipped()) continue;
         pen.Store();
         if (code == scSubshape)  // 7, number (its form by the font's kind)
-            DrawSubshape(pen.Canvas(), grammar.SubshapeNumber(b, at));
+            DrawSubshape(grammar.SubshapeNumber(b, at));
         else
-            ExecuteCode(pen.Canvas(), b, at);
+            ExecuteCode(b, at);
         pen.Load();
     }
     return i;
@@ -368,11 +387,11 @@ int TShxShape::WalkCodes(TCanvas* ACanvas) {
 // next code whole, whatever it is; code 6 takes only the glyph's own
 // positions; code 7 draws inline or a primitive (BigFontWalk.cpp).
 template <typename TPen>
-void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
-    TPen pen(*this, ACanvas);
-    const uint8_t* b = FGlyph.data();
-    const int size = static_cast<int>(std::min<size_t>(FGlyph.size(), 0xFFFF));
-    const bool extended = FFont->IsExtended();
+void TShapeRun::WalkBigFontCodes() {
+    TPen pen(*this);
+    const uint8_t* b = FShape.GlyphData();
+    const int size = std::min<int>(FShape.GlyphLength(), 0xFFFF);
+    const bool extended = FDrawing.FFont.IsExtended();
     // A primitive's steps are stretched to its box.
     const double sx = FStretchX, sy = FStretchY;
     FGlyphHighIndex = static_cast<uint16_t>(size);
@@ -394,7 +413,7 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
             case scPenDown: FPenDown = true; continue;
             case scPenUp: FPenDown = false; continue;
             case scVerticalOnly: {  // for vertical text: in horizontal text the next code is skipped
-                if (FFont->FVerticalText) continue;
+                if (FDrawing.FVerticalText) continue;
                 if (i == size || b[i] == scEnd) return;
                 const int next = BigFontCodeLength(b, i, size, extended);
                 if (next == 0) return;
@@ -402,105 +421,144 @@ void TShxShape::WalkBigFontCodes(TCanvas* ACanvas) {
                 continue;
             }
             case scDisplacement: pen.MoveBy(Signed(b[at + 1]) * sx, Signed(b[at + 2]) * sy); continue;  // 8, dx, dy
+            // The code's length is known to hold its ending pair, so the
+            // item walks' own checks never fail here.
             case scDisplacements:  // 9, (dx, dy)... (0, 0)
-                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 2)
-                    pen.MoveBy(Signed(b[j]) * sx, Signed(b[j + 1]) * sy);
+                WalkPairs(
+                    b, at, i, [&](uint8_t ADx, uint8_t ADy) { pen.MoveBy(Signed(ADx) * sx, Signed(ADy) * sy); }, [] {});
                 continue;
             case scBulgeArcs:  // 13, (dx, dy, bulge)... (0, 0)
-                for (int j = at + 1; b[j] != 0 || b[j + 1] != 0; j += 3) {
-                    pen.Store();
-                    {
-                        const TArcAnchor anchor(*this);
-                        DrawBulge(pen.Canvas(), b[j], b[j + 1], b[j + 2]);
-                    }
-                    pen.Load();
-                }
+                WalkBulges(
+                    b, at, i,
+                    [&](uint8_t ADx, uint8_t ADy, uint8_t ABulge) {
+                        pen.Store();
+                        {
+                            const TArcAnchor anchor(*this);
+                            DrawBulge(ADx, ADy, ABulge);
+                        }
+                        pen.Load();
+                    },
+                    [] {});
                 continue;
             case scPopPosition:  // none of the glyph's own positions left: nothing
-                if (PositionStack().Count() <= FFont->FStackBase) continue;
+                if (FDrawing.FStack.Count() <= FDrawing.FStackBase) continue;
                 break;
             default: break;
         }
         pen.Store();
         if (code == scSubshape) {
-            DrawBigFontSubshape(pen.Canvas(), b + at + 1, length);
+            DrawBigFontSubshape(b + at + 1, length);
         } else if (code >= scOctantArc) {  // 10 to 12: an arc, stretched in a primitive
             const TArcAnchor anchor(*this);
-            ExecuteCode(pen.Canvas(), b, at);
+            ExecuteCode(b, at);
         } else {
-            ExecuteCode(pen.Canvas(), b, at);
+            ExecuteCode(b, at);
         }
         pen.Load();
     }
 }
 
-void TShxShape::WalkBigFont(TCanvas* ACanvas) {
-    if (ACanvas)
-        WalkBigFontCodes<TCanvasPen>(ACanvas);
+void TShapeRun::WalkBigFont() {
+    if (FCanvas)
+        WalkBigFontCodes<TCanvasPen>();
     else
-        WalkBigFontCodes<TMeasuringPen>(nullptr);
+        WalkBigFontCodes<TMeasuringPen>();
 }
 
-void TShxShape::ExecuteCode(TCanvas* ACanvas, const uint8_t* ABytes, int AIndex) {
+void TShapeRun::ExecuteCode(const uint8_t* ABytes, int AIndex) {
     const uint8_t* arg = ABytes + AIndex + 1;
+    TPositionStack& stack = FDrawing.FStack;
     switch (ABytes[AIndex]) {
         case scDivideScale: FGlyphScale = fp::Store(fp::Div(FGlyphScale, arg[0])); return;  // 3, factor
         case scMultiplyScale: FGlyphScale = fp::Store(static_cast<long double>(FGlyphScale) * arg[0]); return;
         case scPushPosition:  // the stack outlives drawings, so it has a limit of its own
-            if (PositionStack().Count() >= kMaxSavedPositions) {
-                PositionStack().Clear();  // later drawings start as after start-up
-                RaiseError(msg::PositionStackTooDeep, FNumber, kMaxSavedPositions);
+            if (stack.Count() >= kMaxSavedPositions) {
+                FDrawing.FMetOtherDrawings = true;
+                stack.Clear();  // later drawings start as after start-up
+                RaiseError(msg::PositionStackTooDeep, FShape.Number(), kMaxSavedPositions);
             }
-            PositionStack().Push(TPosition(FX, FY));
+            stack.Push(TPosition(FX, FY));
             return;
         case scPopPosition:  // an empty stack does nothing
-            if (PositionStack().Count() > 0) {
-                const TPosition top = PositionStack().Pop();
-                MovePenUp(ACanvas, top.X(), top.Y());
+            if (stack.Count() > 0) {
+                const TPosition top = stack.Pop();
+                MovePenUp(top.X(), top.Y());
+            } else {
+                FDrawing.FMetOtherDrawings = true;
             }
             return;
-        case scOctantArc: DrawOctantArc(ACanvas, arg[0], arg[1]); return;  // 10, radius, octant byte
+        case scOctantArc: DrawOctantArc(arg[0], arg[1]); return;  // 10, radius, octant byte
         case scFractionalArc:  // 11, start offset, end offset, radius high, radius low, octant byte
-            DrawFractionalArc(ACanvas, arg[0], arg[1], arg[2], arg[3], arg[4]);
+            DrawFractionalArc(arg[0], arg[1], arg[2], arg[3], arg[4]);
             return;
-        case scBulgeArc: DrawBulge(ACanvas, arg[0], arg[1], arg[2]); return;  // 12, dx, dy, bulge
+        case scBulgeArc: DrawBulge(arg[0], arg[1], arg[2]); return;  // 12, dx, dy, bulge
         default: return;
     }
 }
 
-void TShxShape::CheckEnd(int ACursor) const {
-    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FGlyph[FGlyphHighIndex] != scEnd))
+void TShapeRun::CheckEnd(int ACursor) const {
+    if (ACursor > FGlyphHighIndex || (ACursor == FGlyphHighIndex && FShape.GetGlyph(FGlyphHighIndex) != scEnd))
         RaiseError(msg::UnexpectedEndOfGlyph, ACursor, FGlyphHighIndex);
 }
 
-void TShxShape::MovePen(TCanvas* ACanvas, double AX, double AY) {
+void TShapeRun::MovePen(double AX, double AY) {
     if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
     FX = AX;
     FY = AY;
-    PlotPoint(ACanvas);
+    PlotPoint();
 }
 
-void TShxShape::MovePenUp(TCanvas* ACanvas, double AX, double AY) {
+void TShapeRun::MovePenUp(double AX, double AY) {
     if (FArcStretched) [[unlikely]] TArcAnchor::Stretch(*this, AX, AY);
     const bool penDown = FPenDown;
     FPenDown = false;
     FX = AX;
     FY = AY;
-    PlotPoint(ACanvas);
+    PlotPoint();
     FPenDown = penDown;
 }
 
 // Code 7: the subshape starts at this shape's pen and scale, and hands back
 // only its end position; this shape's pen is up afterwards.
-void TShxShape::DrawSubshape(TCanvas* ACanvas, uint16_t ANumber) {
-    TShxFont& font = *FFont;
-    TShxShape* subshape = font.GetShape(font.GetShapeIndex(ANumber));  // a missing number is the list's index error
-    if (font.FSubshapeDepth >= kMaxSubshapeDepth) RaiseError(msg::SubshapeNestingTooDeep, ANumber, kMaxSubshapeDepth);
+void TShapeRun::DrawSubshape(uint16_t ANumber) {
+    const TShxFont& font = FDrawing.FFont;
+    const TShxShape* subshape = font.GetShape(font.GetShapeIndex(ANumber));  // a missing number is the list's index error
+    if (FDrawing.FSubshapeDepth >= kMaxSubshapeDepth) RaiseError(msg::SubshapeNestingTooDeep, ANumber, kMaxSubshapeDepth);
     {
-        const TDepthGuard level(font.FSubshapeDepth);
-        subshape->DrawToCanvas(ACanvas, FX, FY, FGlyphScale);
+        const TDepthGuard level(FDrawing.FSubshapeDepth);
+        FDrawing.DrawShape(*subshape, FX, FY, FGlyphScale);
     }
     FPenDown = false;
+}
+
+// ---- the font's calls that draw on the font's own state ----
+
+TShxFont::TWholeFontWork::TWholeFontWork(const TShxFont& AFont)
+    : FFont(AFont), FWork(std::make_unique<TFontWork>(AFont)), FSaved(AFont.FFontWork) {
+    FFont.FFontWork = FWork.get();
+}
+
+TShxFont::TWholeFontWork::~TWholeFontWork() { FFont.FFontWork = FSaved; }
+
+// The drawing's box is the font's box, and afterwards the shape's too; a
+// failed drawing leaves the shape the box its own walk had reached.
+void TShxShape::DrawToCanvas(TCanvas* ACanvas, double& AX, double& AY, double AScale) {
+    TDrawing drawing(*FFont, ACanvas, PositionStack(), FFont->FFontWork);
+    DrawIn(drawing, AX, AY, AScale);
+}
+
+void TShxShape::DrawIn(TDrawing& ADrawing, double& AX, double& AY, double AScale) {
+    ADrawing.Bounds() = FFont->FBounds;
+    TShapeRun run(ADrawing, *this);
+    try {
+        run.Draw(AX, AY, AScale);
+    } catch (...) {
+        FFont->FBounds = ADrawing.Bounds();
+        FFont->FShapeBoxes[this] = run.Bounds();
+        throw;
+    }
+    FFont->FBounds = ADrawing.Bounds();
+    FFont->FShapeBoxes[this] = run.Bounds();
 }
 
 }  // namespace shxfont

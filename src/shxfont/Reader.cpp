@@ -88,22 +88,23 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
     if (got != 2) RaiseError(msg::ErrorReadingNumShapes, static_cast<int>(got), 2);
     const uint16_t count = U16(AReader.View());
 
-    std::vector<std::unique_ptr<TShxShape>> shapes;
+    std::vector<TShxShape> shapes;
     std::vector<TCodePlace> places;
+    std::deque<std::u16string> names;
     shapes.reserve(count);
     places.reserve(count);
     auto readRecord = [&](int AIndex) {
-        TShxShape& shape = *shapes[static_cast<size_t>(AIndex)];
+        TShxShape& shape = shapes[static_cast<size_t>(AIndex)];
         const long long length = AReader.Read(shape.BytesCount());
         if (length != shape.BytesCount())
             RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
-        places.push_back(SplitRecord(shape, AReader.View(), AReader.ViewOffset(), shape.BytesCount()));
+        places.push_back(SplitRecord(shape, AReader.View(), AReader.ViewOffset(), shape.BytesCount(), names));
     };
     auto readHead = [&]() {
         const long long headLength = AReader.Read(4);
         if (headLength != 4) RaiseError(msg::ErrorReadingShapeInfo, static_cast<int>(headLength), 4);
         const uint8_t* head = AReader.View();
-        shapes.push_back(std::make_unique<TShxShape>(this, U16(head), U16(head + 2)));
+        shapes.emplace_back(this, U16(head), U16(head + 2));
     };
     if (kind == fkShpFont) {
         for (int i = 0; i < count; ++i) readHead();
@@ -119,7 +120,7 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
     // one block of the file's bytes.
     const TGlyphBytes::TBlock block = AReader.Block();
     for (size_t i = 0; i < shapes.size(); ++i)
-        if (places[i].Length) shapes[i]->SetGlyphView(TGlyphBytes(block, block.get() + places[i].Offset, places[i].Length));
+        if (places[i].Length) shapes[i].SetGlyphView(TGlyphBytes(block.get() + places[i].Offset, places[i].Length));
 
     // Header shape 0: the font's name and header values.
     // A shape library has the defaults of a font without header; a shapes
@@ -127,9 +128,9 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
     bool isFont = false;
     THeaderValues values;
     std::u16string fontName;
-    if (shapes.front()->Number() == 0) {
+    if (shapes.front().Number() == 0) {
         isFont = true;
-        const TShxShape& header = *shapes.front();
+        const TShxShape& header = shapes.front();
         const int minimum = kind == fkShpFont ? 3 : 5;
         if (header.GlyphLength() < minimum) RaiseError(msg::ErrorShape0Corrupt, header.GlyphLength(), minimum);
         values.Above = header.GetGlyph(0);
@@ -138,12 +139,11 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
         values.UniEncoding = kind == fkUniFont ? header.GetGlyph(3) : FHeader.UniEncoding;
         values.UniType = kind == fkUniFont ? header.GetGlyph(4) : FHeader.UniType;
         fontName = header.Name().empty() ? Utf8ToUtf16(WithoutExtension(AFileName)) : header.Name();
-        shapes.erase(shapes.begin());
     }
 
     std::string fileName = AFileName;
-    FShapes = std::move(shapes);
-    InvalidateOrder();
+    // The header shape stays in the block, out of the list.
+    TakeShapes(std::move(shapes), isFont ? 1 : 0, block, std::move(names));
     FFontKind = kind;
     SetHeader(isFont, values);
     FEscapeRanges.clear();

@@ -1,31 +1,31 @@
 // The font's drawing entry points: one character, a text, and the
 // per-character step between them, with the scale that maps the font's
-// Above height to the text height in millimetres.
+// Above height to the text height in millimetres. Each draws through a
+// drawing of its own (Interpreter.h) and leaves the font the drawing's
+// box and scale, which the font's readers report.
 #include <optional>
 
 #include "CodePage.h"
 #include "FloatChecks.h"
 #include "Font.h"
+#include "Interpreter.h"
 
 namespace shxfont {
 
 namespace {
 
-// The canvas and the start X belong to one outer drawing; they are
-// cleared on every way out of it, errors included.
-class TDrawingScope {
+// The font's box is the drawing's box on every way out of it, errors
+// included.
+class TBoxResult {
 public:
-    TDrawingScope(TCanvas*& ACanvas, double& AStartX) : FCanvas(ACanvas), FStartX(AStartX) {}
-    ~TDrawingScope() {
-        FCanvas = nullptr;
-        FStartX = 0;
-    }
-    TDrawingScope(const TDrawingScope&) = delete;
-    TDrawingScope& operator=(const TDrawingScope&) = delete;
+    TBoxResult(TBox& AResult, const TDrawing& ADrawing) : FResult(AResult), FDrawing(ADrawing) {}
+    ~TBoxResult() { FResult = FDrawing.Bounds(); }
+    TBoxResult(const TBoxResult&) = delete;
+    TBoxResult& operator=(const TBoxResult&) = delete;
 
 private:
-    TCanvas*& FCanvas;
-    double& FStartX;
+    TBox& FResult;
+    const TDrawing& FDrawing;
 };
 
 }  // namespace
@@ -41,30 +41,29 @@ void TShxFont::DrawText(TCanvas* ACanvas, const std::u16string& AText, int32_t A
 
 void TShxFont::DrawCodeUnits(TCanvas* ACanvas, const char16_t* AUnits, size_t ACount, int32_t AX, int32_t AY,
                              const TMapInfo& AMapInfo) {
-    FCanvas = ACanvas;
-    // Each character is a drawing with a work limit of its own, so that a
-    // text's work is bounded by its length and any text of real characters
-    // draws.
-    const TDrawingScope scope(FCanvas, FTextStartX);
+    TDrawing drawing(*this, ACanvas, PositionStack(), FFontWork);
+    const TBoxResult result(FBounds, drawing);
     if (ACanvas) SetMapInfo(*ACanvas, AMapInfo);
-    UpdateScale();
-    ResetBounds();
+    FScale = ScaleFor(ACanvas, FTextHeight);
+    drawing.Bounds().Clear();
     double x = AX;
     double y = AY;
-    FTextStartX = x;
+    drawing.SetTextStartX(x);
     if (ACanvas) ACanvas->SetPenWidth(1);
-    // Each character starts where the previous one's pen ended.
-    for (size_t i = 0; i < ACount; ++i) DrawChar(ACanvas, AUnits[i], x, y, FScale, AMapInfo);
+    // Each character starts where the previous one's pen ended, and is a
+    // drawing with a work limit of its own, so that a text's work is
+    // bounded by its length and any text of real characters draws.
+    for (size_t i = 0; i < ACount; ++i) drawing.DrawChar(AUnits[i], x, y, FScale, AMapInfo);
 }
 
-// The step draws on the font's current canvas, not on its ACanvas: outside
-// an outer drawing it only measures.
+// Outside a drawing the step has no canvas: it only measures, adding to
+// the font's box.
 void TShxFont::DrawChar(TCanvas* /*ACanvas*/, uint16_t ACharNum, double& AX, double& AY, double AScale,
                         TMapInfo AMapInfo) {
-    const int index = GetShapeIndex(ACharNum);
-    if (index < 0) return;  // a character without a shape is skipped
-    if (FCanvas) SetMapInfo(*FCanvas, AMapInfo);
-    FShapes[static_cast<size_t>(index)]->DrawToCanvas(FCanvas, AX, AY, AScale);
+    TDrawing drawing(*this, nullptr, PositionStack(), FFontWork);
+    drawing.Bounds() = FBounds;
+    const TBoxResult result(FBounds, drawing);
+    drawing.DrawChar(ACharNum, AX, AY, AScale, AMapInfo);
 }
 
 // ---- text with a big font ----
@@ -73,43 +72,7 @@ namespace {
 
 constexpr uint16_t kQuestionMark = 0x3F;
 
-// The primary font a big font's subshapes may come from, for one drawing.
-class TPairing {
-public:
-    TPairing(TShxFont*& APaired, TShxFont* APrimary) : FPaired(APaired) { FPaired = APrimary; }
-    ~TPairing() { FPaired = nullptr; }
-    TPairing(const TPairing&) = delete;
-    TPairing& operator=(const TPairing&) = delete;
-
-private:
-    TShxFont*& FPaired;
-};
-
-// A flag of the font that holds for one drawing.
-class TFlagScope {
-public:
-    TFlagScope(bool& AFlag, bool AValue) : FFlag(AFlag) { FFlag = AValue; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
-
 }  // namespace
-
-// Drawn as the primary font draws its own subshapes: from the pen, at the
-// scale in force, by the primary's rules; the pen goes on from where the
-// shape ends, in the state it had before.
-void TShxShape::DrawPairedSubshape(TCanvas* ACanvas, uint16_t ANumber) {
-    TShxFont* primary = FFont->FPairedFont;
-    const int index = primary ? primary->GetShapeIndex(ANumber) : -1;
-    if (index < 0) return;
-    const bool penDown = FPenDown;
-    primary->GetShape(index)->DrawToCanvas(ACanvas, FX, FY, FGlyphScale);
-    FPenDown = penDown;
-}
 
 void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::u16string& AText, int32_t AX,
                                int32_t AY, TMapInfo AMapInfo) {
@@ -126,48 +89,49 @@ void TShxFont::DrawBigFontText(TCanvas* ACanvas, TShxFont* APrimary, const std::
                                int32_t AY, TMapInfo AMapInfo, const std::string& ACodePage) {
     const std::vector<TTextCode> codes = TextToCodes(AText, ACodePage, FEscapeRanges);
     TShxFont* primary = APrimary == this ? nullptr : APrimary;
-    // Each font has its own canvas, scale and bounds for the drawing; each
+    // Each font has a drawing of its own, with its own scale and box; each
     // character has a work limit of its own.
-    FCanvas = ACanvas;
-    const TDrawingScope scope(FCanvas, FTextStartX);
-    const TPairing pairing(FPairedFont, FSubshapesFromPrimary ? primary : nullptr);
-    std::optional<TDrawingScope> primaryScope;
-    if (primary) {
-        primary->FCanvas = ACanvas;
-        primaryScope.emplace(primary->FCanvas, primary->FTextStartX);
-    }
+    TDrawing big(*this, ACanvas, PositionStack(), FFontWork);
+    const TBoxResult bigResult(FBounds, big);
+    TDrawing paired(primary ? *primary : *this, ACanvas, PositionStack(), primary ? primary->FFontWork : nullptr);
+    std::optional<TBoxResult> pairedResult;
+    if (primary) pairedResult.emplace(primary->FBounds, paired);
+    if (FSubshapesFromPrimary && primary) big.SetPaired(&paired);
     if (ACanvas) SetMapInfo(*ACanvas, AMapInfo);
     double x = AX;
     double y = AY;
-    for (TShxFont* font : {this, primary}) {
-        if (!font) continue;
-        font->UpdateScale(FTextHeight);
-        font->ResetBounds();
-        font->FTextStartX = x;
+    FScale = ScaleFor(ACanvas, FTextHeight);
+    big.Bounds().Clear();
+    big.SetTextStartX(x);
+    if (primary) {
+        primary->FScale = primary->ScaleFor(ACanvas, FTextHeight);
+        paired.Bounds().Clear();
+        paired.SetTextStartX(x);
     }
     if (ACanvas) ACanvas->SetPenWidth(1);
     const auto has = [](const TShxFont* AFont, uint32_t ANumber) {
         return AFont && ANumber > 0 && ANumber <= 0xFFFF && AFont->GetShapeIndex(static_cast<uint16_t>(ANumber)) >= 0;
     };
     // The big font first, then the primary font, then a '?'.
-    const auto pick = [&](const TTextCode& ACode) -> std::pair<TShxFont*, uint32_t> {
-        if (ACode.Bytes > 0 && has(this, ACode.Code)) return {this, ACode.Code};
+    const auto pick = [&](const TTextCode& ACode) -> std::pair<TDrawing*, uint32_t> {
+        if (ACode.Bytes > 0 && has(this, ACode.Code)) return {&big, ACode.Code};
         if (primary) {
             const uint32_t number = primary->PrimaryNumber(ACode, ACodePage);
-            if (has(primary, number)) return {primary, number};
+            if (has(primary, number)) return {&paired, number};
         }
-        if (has(primary, kQuestionMark)) return {primary, kQuestionMark};
-        if (has(this, kQuestionMark)) return {this, kQuestionMark};
+        if (has(primary, kQuestionMark)) return {&paired, kQuestionMark};
+        if (has(this, kQuestionMark)) return {&big, kQuestionMark};
         return {nullptr, 0};
     };
     for (const TTextCode& code : codes) {
         if (code.Bytes == 1 && code.Code == 0) continue;  // a NUL: the font record is no character
-        const auto [font, number] = pick(code);
-        if (font) font->DrawChar(ACanvas, static_cast<uint16_t>(number), x, y, font->FScale, AMapInfo);
+        const auto [drawing, number] = pick(code);
+        if (drawing) drawing->DrawChar(static_cast<uint16_t>(number), x, y, drawing->Font().FScale, AMapInfo);
     }
-    if (primary && primary->FBounds.Xmin <= primary->FBounds.Xmax) {
-        FBounds.Extend(primary->FBounds.Xmin, primary->FBounds.Ymin);
-        FBounds.Extend(primary->FBounds.Xmax, primary->FBounds.Ymax);
+    const TBox& both = paired.Bounds();
+    if (primary && both.Xmin <= both.Xmax) {
+        big.Bounds().Extend(both.Xmin, both.Ymin);
+        big.Bounds().Extend(both.Xmax, both.Ymax);
     }
 }
 
@@ -175,10 +139,21 @@ bool TShxFont::DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, do
                               bool AVertical, TShxFont* APrimary) {
     const int index = GetShapeIndex(ANumber);
     if (index < 0) return false;
-    const TPairing pairing(FPairedFont, FSubshapesFromPrimary && APrimary != this ? APrimary : nullptr);
-    const TFlagScope vertical(FVerticalText, AVertical && Modes() == 2);
+    TShxFont* primary = FSubshapesFromPrimary && APrimary != this ? APrimary : nullptr;
+    TDrawing drawing(*this, ACanvas, PositionStack(), FFontWork);
+    drawing.SetVerticalText(AVertical && Modes() == 2);
+    // The primary font's shapes draw in a drawing of their own, adding to
+    // its box as a text's do; its code 14 stays horizontal.
+    std::optional<TDrawing> paired;
+    std::optional<TBoxResult> pairedResult;
+    if (primary) {
+        paired.emplace(*primary, ACanvas, PositionStack(), primary->FFontWork);
+        paired->Bounds() = primary->FBounds;
+        pairedResult.emplace(primary->FBounds, *paired);
+        drawing.SetPaired(&*paired);
+    }
     ResetBounds();
-    FShapes[static_cast<size_t>(index)]->DrawToCanvas(ACanvas, AX, AY, AScale);
+    FShapes[static_cast<size_t>(index)]->DrawIn(drawing, AX, AY, AScale);
     return true;
 }
 
@@ -187,19 +162,13 @@ void TShxFont::MeasureShape(int AIndex, double& AX, double& AY) { DrawShape(null
 void TShxFont::DrawShape(TCanvas* ACanvas, int AIndex, double& AX, double& AY, double AScale) {
     TShxShape* shape = GetShape(AIndex);
     ResetBounds();
-    FTextStartX = 0;
     shape->DrawToCanvas(ACanvas, AX, AY, AScale);
 }
 
-void TShxFont::UpdateScale() { UpdateScale(FTextHeight); }
-
-void TShxFont::UpdateScale(double ATextHeight) {
-    if (!FCanvas) {
-        FScale = 1.0;
-        return;
-    }
+double TShxFont::ScaleFor(const TCanvas* ACanvas, double ATextHeight) const {
+    if (!ACanvas) return 1.0;
     const long double heightPerUnit = ATextHeight / static_cast<long double>(DrawingAbove());
-    FScale = fp::Store(FCanvas->PixelsPerInchX() * heightPerUnit / 25.4L);
+    return fp::Store(ACanvas->PixelsPerInchX() * heightPerUnit / 25.4L);
 }
 
 }  // namespace shxfont

@@ -42,7 +42,7 @@ py::dict DrawingDict(vellumark::TDrawing&& ADrawing) {
     return out;
 }
 
-// A font the Python object owns.
+// A font the Python object owns, with the lock its drawings take.
 class TPyFont {
 public:
     TPyFont(py::bytes AData, const std::string& AName) {
@@ -51,22 +51,29 @@ public:
     }
 
     TFont& Font() { return *FFont; }
+    std::mutex& Lock() { return FLock; }
 
 private:
     std::unique_ptr<TFont> FFont;
+    std::mutex FLock;
 };
 
-// Drawing changes the drawn font's state and the saved positions that
-// every drawing of the process shares, so one drawing runs at a time:
-// without the GIL (other Python threads go on meanwhile), under this lock,
-// taken only once the GIL is let go so that the two never wait on each
-// other.
-std::mutex DrawingLock;
-
+// A call runs without the GIL, so that other Python threads go on
+// meanwhile. The font's own drawing calls leave their results on the font
+// (its box and scale), so one font draws one call at a time, under its
+// lock (a text's big font too, both taken at once so that two calls never
+// wait on each other); the positions a drawing saves go on a stack of the
+// call's own, so that drawings of different fonts run together. The locks
+// are taken only once the GIL is let go.
 template <typename TCall>
-auto Drawing(TCall&& ACall) {
+auto Drawing(TPyFont& AFont, TPyFont* AOther, TCall&& ACall) {
     py::gil_scoped_release release;
-    const std::lock_guard<std::mutex> lock(DrawingLock);
+    const shxfont::TThreadPositionStack stack;
+    if (!AOther || AOther == &AFont) {
+        const std::lock_guard<std::mutex> lock(AFont.Lock());
+        return ACall();
+    }
+    const std::scoped_lock lock(AFont.Lock(), AOther->Lock());
     return ACall();
 }
 
@@ -98,7 +105,8 @@ py::dict StyledText(TPyFont& AFont, const std::string& AText, TPyFont* ABigFont,
                                            .Backwards = ABackwards, .UpsideDown = AUpsideDown, .Vertical = AVertical,
                                            .Align = AAlign, .X = AAt.first, .Y = AAt.second,
                                            .HasTo = ATo.has_value(), .ToX = toX, .ToY = toY};
-    vellumark::TStyledDrawing drawing = Drawing([&] { return AFont.Font().StyledText(AText, options, ADraw); });
+    vellumark::TStyledDrawing drawing =
+        Drawing(AFont, ABigFont, [&] { return AFont.Font().StyledText(AText, options, ADraw); });
     py::dict out = MetricsDict(drawing.Metrics);
     if (ADraw) {
         const size_t points = drawing.Lines.Points.size() / 2, starts = drawing.Lines.Starts.size();
@@ -109,7 +117,7 @@ py::dict StyledText(TPyFont& AFont, const std::string& AText, TPyFont* ABigFont,
 }
 
 py::dict Info(TPyFont& AFont) {
-    const vellumark::TFontInfo info = Drawing([&] { return AFont.Font().Info(); });
+    const vellumark::TFontInfo info = Drawing(AFont, nullptr, [&] { return AFont.Font().Info(); });
     py::dict out;
     out["name"] = info.Name;
     out["kind"] = info.Kind;
@@ -153,13 +161,13 @@ PYBIND11_MODULE(_vellumark, m) {
         .def(
             "glyph",
             [](TPyFont& self, int number, double scale) {
-                return DrawingDict(Drawing([&] { return self.Font().Glyph(number, scale); }));
+                return DrawingDict(Drawing(self, nullptr, [&] { return self.Font().Glyph(number, scale); }));
             },
             py::arg("number"), py::arg("scale") = 1.0, "The first shape of the number, drawn on its own from (0, 0).")
         .def(
             "all_glyphs",
             [](TPyFont& self, double scale) {
-                vellumark::TAllDrawings all = Drawing([&] { return self.Font().AllGlyphs(scale); });
+                vellumark::TAllDrawings all = Drawing(self, nullptr, [&] { return self.Font().AllGlyphs(scale); });
                 py::dict out;
                 const size_t glyphs = all.Numbers.size(), points = all.Lines.Points.size() / 2;
                 const size_t starts = all.Lines.Starts.size(), glyphStarts = all.GlyphStarts.size();
@@ -176,7 +184,7 @@ PYBIND11_MODULE(_vellumark, m) {
             "text",
             [](TPyFont& self, const std::string& text, TPyFont* bigFont, const std::string& codePage, double height) {
                 TFont* big = bigFont ? &bigFont->Font() : nullptr;
-                return DrawingDict(Drawing([&] { return self.Font().Text(text, big, codePage, height); }));
+                return DrawingDict(Drawing(self, bigFont, [&] { return self.Font().Text(text, big, codePage, height); }));
             },
             py::arg("text"), py::arg("big_font") = nullptr, py::arg("code_page") = "", py::arg("height") = 1.0,
             "A text from (0, 0), as a text style draws it.")
@@ -188,6 +196,7 @@ PYBIND11_MODULE(_vellumark, m) {
              "A styled text's metrics without drawing it: ink (xmin, ymin, xmax, ymax) or None, start, end, advance "
              "(in the text's own frame), height and width_factor as drawn.")
         .def(
-            "definition", [](TPyFont& self, int number) { return Drawing([&] { return self.Font().Definition(number); }); },
+            "definition",
+            [](TPyFont& self, int number) { return Drawing(self, nullptr, [&] { return self.Font().Definition(number); }); },
             py::arg("number"), "The shape's .shp definition text, lines ending in CR LF.");
 }

@@ -109,6 +109,30 @@ class AgreementTest(unittest.TestCase):
             thread.join()
         self.assertEqual(results, [True] * 6)
 
+    def test_threads_draw_texts_of_two_shared_fonts(self):
+        # Texts that draw with both fonts beside texts of the big font
+        # alone, all at once: each gives what it draws alone.
+        simplex = vellumark.readfile(ROOT / "samples/hershey-simplex.shx")
+        big = vellumark.readfile(ROOT / "samples/bigfont/hershey-bigfont.shx")
+        calls = [
+            lambda: simplex.text("A、あ 12", big_font=big)["points"],
+            lambda: big.styled_text("あ、A", height=5)["points"],
+            lambda: simplex.styled_text("A、あ", big_font=big, vertical=True)["points"],
+        ]
+        references = [call() for call in calls]
+        results = []
+
+        def draw(index):
+            for _ in range(40):
+                results.append(numpy.array_equal(calls[index % 3](), references[index % 3]))
+
+        threads = [threading.Thread(target=draw, args=(i,)) for i in range(6)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(results, [True] * 240)
+
 
 def snake(name):
     return re.sub(r"[A-Z]", lambda m: "_" + m.group(0).lower(), name)
