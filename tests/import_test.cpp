@@ -747,19 +747,25 @@ TEST(ImportRoundTrip, DejaVuSansImportsWholeAndChecks) {
 
 // ezdxf's shape-file reader reads the imported font, where it is installed.
 TEST(ImportPeers, EzdxfReadsTheShapes) {
-    const TToolResult has = RunTool("/usr/bin/python3", {"-c", "import ezdxf.fonts.shapefile"});
+    // The reader moved from ezdxf.shapefile (0.18) to ezdxf.fonts.shapefile.
+    const std::string reader = "try:\n    from ezdxf.fonts import shapefile\nexcept ImportError:\n"
+                               "    from ezdxf import shapefile\n";
+    const TToolResult has = RunTool("/usr/bin/python3", {"-c", reader});
     if (has.ExitCode != 0) GTEST_SKIP() << "ezdxf has no shape-file reader here";
     const std::string ttf = MakeFont("tiny-ezdxf.ttf", false);
     const std::string out = FreshPath("tiny-ezdxf.shx");
     ASSERT_EQ(RunCli({"import", ttf, out, "--above", "70"}).Status, 0);
     const TToolResult read = RunTool("/usr/bin/python3",
                                      {"-c",
-                                      "import sys\nfrom ezdxf.fonts import shapefile\n"
+                                      "import sys\n" + reader +
                                       "f = shapefile.readfile(sys.argv[1])\n"
-                                      "print(f.name, f.above, f.below, sorted(f.shapes.keys()))\n",
+                                      // ezdxf 0.18 leaves a shapes font's name empty (bytes).
+                                      "name = f.name if isinstance(f.name, str) else bytes(f.name).decode()\n"
+                                      "print(name in ('Tiny', ''), f.above, f.below, sorted(f.shapes.keys()))\n"
+                                      "for number in sorted(f.shapes.keys()): f.render_shape(number)\n",
                                       out});
     EXPECT_EQ(read.ExitCode, 0) << read.Err;
-    EXPECT_EQ(read.Out, "Tiny 70 20 [32, 73, 79]\n");
+    EXPECT_EQ(read.Out, "True 70 20 [32, 73, 79]\n");
 }
 
 }  // namespace
