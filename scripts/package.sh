@@ -16,7 +16,7 @@ dpkg-deb -f "$deb" Package Version Depends
 dpkg-deb -c "$deb" | tee "$build/package/contents.txt"
 
 missing=0
-for f in usr/bin/vellumark usr/bin/vellumark-cli \
+for f in usr/bin/vellumark usr/bin/vellumark-cli usr/lib/vellumark/vellumark-cli-draw.so \
          usr/share/applications/vellumark.desktop usr/share/icons/hicolor/scalable/apps/vellumark.svg \
          usr/share/mime/packages/vellumark.xml usr/share/man/man1/vellumark.1.gz usr/share/man/man1/vellumark-cli.1.gz \
          usr/share/bash-completion/completions/vellumark-cli usr/share/doc/vellumark/copyright \
