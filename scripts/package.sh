@@ -16,7 +16,7 @@ dpkg-deb -f "$deb" Package Version Depends
 dpkg-deb -c "$deb" | tee "$build/package/contents.txt"
 
 missing=0
-for f in usr/bin/vellumark usr/bin/vellumark-cli usr/lib/vellumark/vellumark-cli-draw.so \
+for f in usr/bin/vellumark usr/bin/vellumark-cli \
          usr/share/applications/vellumark.desktop usr/share/icons/hicolor/scalable/apps/vellumark.svg \
          usr/share/mime/packages/vellumark.xml usr/share/man/man1/vellumark.1.gz usr/share/man/man1/vellumark-cli.1.gz \
          usr/share/bash-completion/completions/vellumark-cli usr/share/doc/vellumark/copyright \
@@ -25,6 +25,9 @@ for f in usr/bin/vellumark usr/bin/vellumark-cli usr/lib/vellumark/vellumark-cli
          usr/share/vellumark/samples/bigfont/hershey-bigfont.shx usr/share/vellumark/samples/bigfont/hershey-extfont.shx; do
     grep -q " \./$f\$" "$build/package/contents.txt" || { echo "missing from the package: /$f" >&2; missing=1; }
 done
+# vellumark-cli's drawing module, in its private library folder.
+grep -qE ' \./usr/lib/([^/ ]+/)?vellumark/vellumark-cli-draw\.so$' "$build/package/contents.txt" ||
+    { echo "missing from the package: vellumark-cli's drawing module vellumark-cli-draw.so" >&2; missing=1; }
 [[ $missing == 0 ]]
 # The samples folder the window opens holds no big font, which it refuses.
 if grep -E ' \./usr/share/vellumark/samples/[^/]*(bigfont|extfont)[^/]*\.shx$' "$build/package/contents.txt"; then
