@@ -55,7 +55,7 @@ TVellumarkDrawingEntry* OpenModule(std::string& AError) {
 }  // namespace
 
 int RunDrawingCommand(const char* AName, const std::vector<std::string>& AArgs) {
-    std::string error;
+    static std::string error;
     static TVellumarkDrawingEntry* const entry = OpenModule(error);
     if (!entry) return Failure(std::string("vellumark-cli: ") + AName + ": " + error);
     return entry(AName, &AArgs);

@@ -1,6 +1,9 @@
 // The drawing module's entry: the program hands it a command that draws
 // to files, its command line already checked.
 #include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Command.h"
 #include "DrawingCommands.h"
