@@ -25,6 +25,9 @@ for f in usr/bin/vellumark usr/bin/vellumark-cli \
          usr/share/vellumark/samples/bigfont/hershey-bigfont.shx usr/share/vellumark/samples/bigfont/hershey-extfont.shx; do
     grep -q " \./$f\$" "$build/package/contents.txt" || { echo "missing from the package: /$f" >&2; missing=1; }
 done
+# vellumark-cli's drawing module, in its private library folder.
+grep -qE ' \./usr/lib/([^/ ]+/)?vellumark/vellumark-cli-draw\.so$' "$build/package/contents.txt" ||
+    { echo "missing from the package: vellumark-cli's drawing module vellumark-cli-draw.so" >&2; missing=1; }
 [[ $missing == 0 ]]
 # The samples folder the window opens holds no big font, which it refuses.
 if grep -E ' \./usr/share/vellumark/samples/[^/]*(bigfont|extfont)[^/]*\.shx$' "$build/package/contents.txt"; then

@@ -1,5 +1,7 @@
 // The sub-commands of vellumark-cli. Each lives in a file of its own that
-// defines its TCommand; the table in Main.cpp lists them.
+// defines its TCommand; the table in Main.cpp lists them. Those that draw
+// to files have their TCommand in DrawingCommands.cpp and their work in
+// the drawing module (DrawingCommands.h).
 #pragma once
 
 #include <cstdint>

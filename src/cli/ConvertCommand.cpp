@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "DrawingCommands.h"
 #include "Convert.h"
 #include "Options.h"
 #include "Text.h"
@@ -90,6 +91,8 @@ std::string ParseArgs(const std::vector<std::string>& AArgs, output::TConvertOpt
     return "";
 }
 
+}  // namespace
+
 int RunConvert(const std::vector<std::string>& AArgs) {
     output::TConvertOptions options;
     TTextOptions text;
@@ -103,27 +106,6 @@ int RunConvert(const std::vector<std::string>& AArgs) {
         output::Convert(options);
     });
     return kExitOk;
-}
-
-}  // namespace
-
-TCommand ConvertCommand() {
-    return {"convert",
-            "FONT.shx OUT.ufo|OUT.otf|OUT.ttf|OUT.svg|OUT.dxf [--bigfont FILE] [--encoding NAME] "
-            "[--stroke WIDTH] [--single-line] [--sheet] [--text T] [--height MM] "
-            "[--smoothness N] [--family NAME] [--style NAME] [--weight N] [--bearing UNITS] "
-            "[--format svg|dxf] " VELLUMARK_TEXT_STYLE_USAGE,
-            "write the font as a UFO font source or an OpenType font (through fontmake), its "
-            "strokes drawn by a round pen --stroke shape units wide (default a tenth of Above) "
-            "or with --single-line as they are; a single-line SVG font (--sheet: a picture of "
-            "every glyph); or DXF polylines in millimetres (--text: one text, drawn by its "
-            "style and special codes as render draws it; --height MM for Above, default 10). "
-            "The family is the header's name up to a copyright notice or comma (--family NAME), "
-            "the style and weight class follow the stroke (--style NAME, --weight N), "
-            "single-line fonts are a family of their own, and glyphs have half the stroke on "
-            "either side (--bearing UNITS); OUT '-' is the standard output in --format (default "
-            "dxf with --text, else svg)",
-            RunConvert};
 }
 
 }  // namespace cli

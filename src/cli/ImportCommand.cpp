@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "DrawingCommands.h"
 #include "Import.h"
 #include "Options.h"
 
@@ -65,6 +66,8 @@ const char* KindName(shxfont::TShxFontKind AKind) {
     }
 }
 
+}  // namespace
+
 int RunImport(const std::vector<std::string>& AArgs) {
     importer::TImportOptions options;
     std::vector<std::string> files;
@@ -77,20 +80,6 @@ int RunImport(const std::vector<std::string>& AArgs) {
                 files[1].c_str(), KindName(report.Kind), report.Glyphs, report.Above, report.Below, report.Bytes,
                 report.Tolerance, report.MaxDeviation, report.WorstGlyph.c_str());
     return kExitOk;
-}
-
-}  // namespace
-
-TCommand ImportCommand() {
-    return {"import",
-            "FONT OUT.shx|OUT.shp [--kind shapes|unifont|bigfont] [--encoding CPxxx] [--above N] "
-            "[--tolerance T] [--chars RANGES]",
-            "compile a TrueType, OpenType, UFO or SVG font into a shape font: curves become arcs and "
-            "lines within --tolerance font units (default a hundredth of the em), the capitals "
-            "--above shape units tall (default chosen from the tolerance); a shapes font when "
-            "every character has a byte in Windows-1252 (or --encoding), a Unicode font otherwise, "
-            "a big font with --kind bigfont --encoding CPxxx",
-            RunImport};
 }
 
 }  // namespace cli

@@ -1,13 +1,12 @@
 // vellumark-cli: the font library's tools on the command line.
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Command.h"
-#include "Errors.h"
+#include "DrawingCommands.h"
 #include "Options.h"
 
 namespace cli {
@@ -53,38 +52,6 @@ void PrintHelp() {
 
 }  // namespace
 
-namespace {
-
-// The command being run, for the hint after a wrong command line.
-std::string gCommandName;
-
-}  // namespace
-
-int UsageError(const std::string& AMessage) {
-    const std::string help = gCommandName.empty() ? "--help" : gCommandName + " --help";
-    std::fprintf(stderr, "vellumark-cli: %s\nTry 'vellumark-cli %s'.\n", AMessage.c_str(), help.c_str());
-    return kExitUsage;
-}
-
-int Failure(const std::string& AMessage) {
-    std::fprintf(stderr, "%s\n", AMessage.c_str());
-    return kExitFailure;
-}
-
-void LoadFont(shxfont::TShxFont& AFont, const std::string& AFile) {
-    try {
-        AFont.LoadFromFile(AFile, kEveryLayout);
-    } catch (const shxfont::EShxError& e) {
-        throw shxfont::ELoadError(AFile, e.what());
-    }
-    ReportWarnings(AFile, AFont.LoadWarnings());
-}
-
-void PrintLine(const std::string& AUtf8) {
-    std::fwrite(AUtf8.data(), 1, AUtf8.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
 }  // namespace cli
 
 int main(int argc, char** argv) {
@@ -102,7 +69,7 @@ int main(int argc, char** argv) {
     for (const cli::TCommand& command : cli::Commands()) {
         if (name != command.Name) continue;
         args.erase(args.begin());
-        cli::gCommandName = command.Name;
+        cli::SetCommandName(command.Name);
         bool help = false;
         const std::string error = cli::CheckCommandLine(command, args, help);
         if (help) {
@@ -110,13 +77,7 @@ int main(int argc, char** argv) {
             return cli::kExitOk;
         }
         if (!error.empty()) return cli::UsageError(error);
-        try {
-            return command.Run(args);
-        } catch (const shxfont::ELoadError& e) {
-            return cli::Failure("vellumark-cli: " + e.File() + ": " + e.what());
-        } catch (const std::exception& e) {
-            return cli::Failure(e.what());
-        }
+        return cli::RunReporting(command.Run, args);
     }
     if (name.starts_with("-")) return cli::UsageError("unknown option '" + name + "'");
     return cli::UsageError("unknown command '" + name + "'");

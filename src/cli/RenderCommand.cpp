@@ -8,6 +8,7 @@
 #include "CliMessages.h"
 #include "CodePage.h"
 #include "Command.h"
+#include "DrawingCommands.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "Font.h"
@@ -140,6 +141,8 @@ void Draw(shxfont::TShxFont& AFont, shxfont::TShxFont* ABigFont, shxfont::TCanva
     shxfont::DrawStyledText(&ACanvas, style, *AOptions.Text, placement);
 }
 
+}  // namespace
+
 int RunRender(const std::vector<std::string>& AArgs) {
     TRenderOptions options;
     const std::string error = ParseArgs(AArgs, options);
@@ -174,28 +177,6 @@ int RunRender(const std::vector<std::string>& AArgs) {
         WriteOutput(options.Output, EncodePng(bitmap));
     }
     return kExitOk;
-}
-
-}  // namespace
-
-TCommand RenderCommand() {
-    return {"render",
-            "FILE (--shape N | --text T) -o OUT.png|OUT.svg|- [--height MM] [--dpi N] "
-            "[--smoothness N] [--size WxH] [--origin X,Y] [--bigfont BIG.shx] [--encoding NAME] "
-            "[--format png|svg] " VELLUMARK_TEXT_STYLE_USAGE,
-            "draw a shape or a text like the preview (default 521x505, 50 mm, 96 dpi, "
-            "origin at the centre) into a PNG or SVG file; --bigfont draws the text as a text "
-            "style does, from the big font first and FILE's font for what it lacks, encoded in "
-            "the big font's code page (from its file name or lead bytes) or in --encoding's "
-            "(CP932, CP936, CP949, CP950, or any iconv name); \\U+XXXX and \\M+cXXXX in the "
-            "text stand for a character and a code, %%c %%d %%p for the diameter, degree and "
-            "plus-minus signs, %%nnn for character nnn, %%u and %%o turn underline and overline "
-            "on and off, %%% is a '%'; a big font as FILE draws its text the same way without "
-            "a primary font; the text style: --width-factor, --oblique (degrees), --backwards, "
-            "--upside-down, --vertical, --align on the origin (aligned and fit between the "
-            "origin and --to X,Y in mm); -o - writes to the standard output in --format "
-            "(default png)",
-            RunRender};
 }
 
 }  // namespace cli

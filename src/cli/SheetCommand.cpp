@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "DrawingCommands.h"
 #include "Errors.h"
 #include "Font.h"
 #include "Options.h"
@@ -10,8 +11,6 @@
 #include "Sheet.h"
 
 namespace cli {
-
-namespace {
 
 int RunSheet(const std::vector<std::string>& AArgs) {
     std::string file, output, bigFontFile, format = "png";
@@ -69,20 +68,6 @@ int RunSheet(const std::vector<std::string>& AArgs) {
                      files.back().c_str());
     if (failed > 0) return Failure(shxfont::FormatMessage(output::msg::SheetGlyphsFailed, output.c_str(), failed));
     return kExitOk;
-}
-
-}  // namespace
-
-TCommand SheetCommand() {
-    return {"sheet",
-            "FONT -o OUT.pdf|OUT.svg|OUT.png [--columns N] [--cell MM] [--bigfont FILE] "
-            "[--smoothness N] [--format pdf|svg|png]",
-            "write a specimen sheet of every glyph with its number and character (PDF: A4 "
-            "pages; SVG, PNG: one tall sheet, a PNG too tall for one image as pages OUT-1.png, "
-            "OUT-2.png...; default 15 mm cells, smoothness 36; exit status 1 when a glyph fails to "
-            "draw, its cell showing why); -o - writes it to the standard output in --format "
-            "(default png)",
-            RunSheet};
 }
 
 }  // namespace cli

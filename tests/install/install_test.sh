@@ -36,6 +36,14 @@ echo "== the installed vellumark-cli"
 info=$("$usr/bin/vellumark-cli" info "$samples/hershey-simplex.shx")
 grep -qx 'FontName: Hershey Simplex' <<<"$info" || fail "info on the installed sample: $info"
 grep -q 'V\[ 86 0x0056\] ucv$' <<<"$info" || fail "info lists no shape 86"
+# The commands that draw to files run from the module in the program's
+# library folder, found from where the program is.
+module=$(find "$usr/lib" -name vellumark-cli-draw.so)
+[[ -n $module ]] || fail "the drawing module vellumark-cli-draw.so is not installed"
+[[ $(dirname "$module") == "$usr"/lib*/vellumark ]] || fail "the drawing module is not in a vellumark library folder: $module"
+"$usr/bin/vellumark-cli" render "$samples/hershey-simplex.shx" --shape 65 -o "$root/installed.png" ||
+    fail "render from the installed copy"
+[[ $(head -c 8 "$root/installed.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "render wrote no PNG"
 
 pages=(vellumark-cli)
 if [[ $with_viewer == ON ]]; then
