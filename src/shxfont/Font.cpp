@@ -30,9 +30,6 @@ const TPosition& TPositionStack::Peek() const {
 
 const std::u16string TShapeName::kNone;
 
-TShxShape::TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
-    : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
-
 static_assert(sizeof(void*) != 8 || sizeof(TShxShape) == 32, "a loaded shape takes 32 bytes");
 
 void TShxShape::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {

@@ -163,7 +163,8 @@ using TCodeArray = std::array<bool, 16>;
 
 class TShxShape {
 public:
-    TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount);
+    TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
+        : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
 
     TShxFont* Font() const { return FFont; }
 
