@@ -87,9 +87,6 @@ public:
 
     long long Read(size_t ACount) {
         if (ACount <= FLeft) [[likely]] {
-            // Each head says where the next one is: fetch the bytes ahead
-            // before the reads wait for them one by one.
-            __builtin_prefetch(FAt + (FLeft < kAhead ? FLeft : kAhead));
             FView = FAt;
             FAt += ACount;
             FLeft -= ACount;
@@ -105,7 +102,6 @@ public:
     size_t ViewOffset() const { return static_cast<size_t>(FView - FBase); }
 
 private:
-    static constexpr size_t kAhead = 512;
     void Refresh() {
         FBase = FReader.Data();
         const size_t pos = FReader.Position();
