@@ -353,6 +353,51 @@ TEST(Reader, ChangingALoadedShapesBytesTouchesNoOtherShape) {
     EXPECT_EQ(kept->GetGlyph(0), 0x54);
 }
 
+// A loaded list is the file's block of shapes until it first changes;
+// then the loaded shapes stay the objects they were, in their places.
+TEST(Reader, ALoadedListChangesLikeAnyOther) {
+    for (const TLayout layout : {TLayout::Shapes10, TLayout::Unifont}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        TShxFont font;
+        font.LoadFromFile(WriteTempFile("list.shx", BuildShx(layout, {HeaderShape("head", {10, 2, 0, 0, 0, 0}),
+                                                                       {65, "", {0x14, 0}},
+                                                                       {66, "b", {0x24, 0}},
+                                                                       {67, "", {0x34, 0}}})));
+        ASSERT_EQ(font.Count(), 3);
+        TShxShape* a = font.GetShape(0);
+        TShxShape* b = font.GetShape(1);
+        TShxShape* c = font.GetShape(2);
+        EXPECT_EQ(b->Name(), u"b");
+        EXPECT_EQ(font.GetShapeIndex(67), 2);
+        EXPECT_EQ(font.GetShapeIndex(0), -1);  // the header shape is not in the list
+        EXPECT_THROW(font.GetShape(3), EShxError);
+        font.Insert(1, std::make_unique<TShxShape>(nullptr, 70, 0));  // 65, 70, 66, 67
+        EXPECT_EQ(font.Count(), 4);
+        EXPECT_EQ(font.GetShape(0), a);
+        EXPECT_EQ(font.GetShape(2), b);
+        EXPECT_EQ(font.GetShape(3), c);
+        EXPECT_EQ(font.GetShape(1)->Font(), &font);
+        EXPECT_EQ(font.GetShapeIndex(66), 2);
+        font.Delete(0);  // 70, 66, 67
+        font.SetShape(2, std::make_unique<TShxShape>(nullptr, 68, 0));  // 70, 66, 68
+        font.Add(std::make_unique<TShxShape>(nullptr, 69, 0));  // 70, 66, 68, 69
+        ASSERT_EQ(font.Count(), 4);
+        EXPECT_EQ(font.GetShape(1), b);
+        EXPECT_EQ(b->GetGlyph(0), 0x24);
+        EXPECT_EQ(font.GetShapeIndex(68), 2);
+        EXPECT_EQ(font.GetShapeIndex(67), -1);
+        EXPECT_EQ(font.GetShapeIndex(69), 3);
+        // A new load makes the list the new file's block again.
+        font.LoadFromFile(WriteTempFile("list2.shx", BuildShx(layout, {{80, "", {0x44, 0}}})));
+        ASSERT_EQ(font.Count(), 1);
+        EXPECT_EQ(font.GetShape(0)->Number(), 80);
+        EXPECT_EQ(font.GetShapeIndex(80), 0);
+        font.Clear();
+        EXPECT_EQ(font.Count(), 0);
+        EXPECT_EQ(font.GetShapeIndex(80), -1);
+    }
+}
+
 TEST(Reader, ReadsOnlyAsFarAsTheFontNeeds) {
     TShxFont font;
     // An endless stream of zeros: the signature read finds none and stops.

@@ -55,8 +55,10 @@ void TByteReader::Fetch(size_t AEnd) {
     TBuffer& buffer = *FBuffer;
     while (buffer.Size < AEnd && !FEnd) {
         // Read ahead to fill the buffer; grow it only for bytes it cannot
-        // hold, so that a file of known size fits its buffer exactly.
-        size_t want = std::max(AEnd - buffer.Size, kChunk);
+        // hold, so that a file of known size fits its buffer exactly. Each
+        // piece at least as large as what came before: a few calls for a
+        // large file, and at most about twice what the reads asked for.
+        size_t want = std::max({AEnd - buffer.Size, kChunk, buffer.Size});
         if (AEnd <= buffer.Capacity)
             want = std::min(want, buffer.Capacity - buffer.Size);
         else

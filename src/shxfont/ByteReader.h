@@ -42,6 +42,11 @@ public:
     }
     const uint8_t* View() const { return FBuffer->Data.get() + FViewOffset; }
     size_t ViewOffset() const { return FViewOffset; }
+    // The reading position, and the bytes in memory so far: a caller may
+    // read those in place and Seek past them (TRecordCursor).
+    size_t Position() const { return FPos; }
+    const uint8_t* Data() const { return FBuffer->Data.get(); }
+    size_t InMemory() const { return FBuffer->Size; }
 
     // Reads on until the file's first AEnd bytes are in memory or the file
     // ends, growing the buffer only as bytes arrive (an offset far beyond
@@ -68,6 +73,48 @@ private:
     size_t FViewOffset = 0;
     bool FEnd = false;
     bool FFailed = false;
+};
+
+// Reads as TByteReader::Read does, the bytes in memory without a call and
+// without the reader's fields: the readers take every shape's head and
+// record through it. Other reads of the reader wait until it is gone.
+class TRecordCursor {
+public:
+    explicit TRecordCursor(TByteReader& AReader) : FReader(AReader) { Refresh(); }
+    ~TRecordCursor() { FReader.Seek(static_cast<long>(FAt - FBase)); }
+    TRecordCursor(const TRecordCursor&) = delete;
+    TRecordCursor& operator=(const TRecordCursor&) = delete;
+
+    long long Read(size_t ACount) {
+        if (ACount <= FLeft) [[likely]] {
+            FView = FAt;
+            FAt += ACount;
+            FLeft -= ACount;
+            return static_cast<long long>(ACount);
+        }
+        FReader.Seek(static_cast<long>(FAt - FBase));
+        const long long got = FReader.Read(ACount);
+        Refresh();
+        FView = FBase + FReader.ViewOffset();
+        return got;
+    }
+    const uint8_t* View() const { return FView; }
+    size_t ViewOffset() const { return static_cast<size_t>(FView - FBase); }
+
+private:
+    void Refresh() {
+        FBase = FReader.Data();
+        const size_t pos = FReader.Position();
+        const size_t size = FReader.InMemory();
+        FAt = FBase + pos;
+        FLeft = pos <= size ? size - pos : 0;
+    }
+
+    TByteReader& FReader;
+    const uint8_t* FBase = nullptr;
+    const uint8_t* FAt = nullptr;
+    const uint8_t* FView = nullptr;
+    size_t FLeft = 0;
 };
 
 }  // namespace shxfont

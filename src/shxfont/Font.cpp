@@ -30,8 +30,7 @@ const TPosition& TPositionStack::Peek() const {
 
 const std::u16string TShapeName::kNone;
 
-TShxShape::TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
-    : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
+static_assert(sizeof(void*) != 8 || sizeof(TShxShape) == 32, "a loaded shape takes 32 bytes");
 
 void TShxShape::GetBounds(double& AXmin, double& AXmax, double& AYmin, double& AYmax) const {
     TBox box;
@@ -52,7 +51,17 @@ void TShxShape::SetNumber(uint16_t AValue) {
 // Every default is the member's initialiser.
 TShxFont::TShxFont() = default;
 
+void TShxFont::RaiseIndexError(int AIndex) { RaiseListIndexError(AIndex); }
+
+void TShxFont::ListShapes() {
+    if (!FStoreList) return;
+    FShapes.reserve(FStore.size() - FStoreFirst + 1);
+    for (size_t i = FStoreFirst; i < FStore.size(); ++i) FShapes.push_back(&FStore[i]);
+    FStoreList = false;
+}
+
 int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
+    ListShapes();
     FShapes.push_back(Adopt(std::move(AShape)));
     InvalidateOrder();
     return Count() - 1;
@@ -60,12 +69,14 @@ int TShxFont::Add(std::unique_ptr<TShxShape> AShape) {
 
 void TShxFont::Insert(int AIndex, std::unique_ptr<TShxShape> ASample) {
     if (AIndex < 0 || AIndex > Count()) RaiseListIndexError(AIndex);
+    ListShapes();
     FShapes.insert(FShapes.begin() + AIndex, Adopt(std::move(ASample)));
     InvalidateOrder();
 }
 
 void TShxFont::Delete(int AIndex) {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+    ListShapes();
     Release(FShapes[static_cast<size_t>(AIndex)]);
     FShapes.erase(FShapes.begin() + AIndex);
     InvalidateOrder();
@@ -94,8 +105,9 @@ void TShxFont::TakeShapes(std::vector<TShxShape> AShapes, size_t AFirst, TGlyphB
     FStore = std::move(AShapes);
     FFileBytes = std::move(ABlock);
     FNames = std::move(ANames);  // moved whole: the shapes' pointers stay good
-    FShapes.reserve(FStore.size());
-    for (size_t i = AFirst; i < FStore.size(); ++i) FShapes.push_back(&FStore[i]);
+    FShapes.shrink_to_fit();
+    FStoreFirst = AFirst;
+    FStoreList = true;
     InvalidateOrder();
 }
 
@@ -106,16 +118,14 @@ void TShxFont::Clear() {
     FShapeBoxes.clear();
     FFileBytes.reset();
     FNames.clear();
+    FStoreFirst = 0;
+    FStoreList = false;
     InvalidateOrder();
-}
-
-TShxShape* TShxFont::GetShape(int AIndex) const {
-    if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
-    return FShapes[static_cast<size_t>(AIndex)];
 }
 
 void TShxFont::SetShape(int AIndex, std::unique_ptr<TShxShape> ASample) {
     if (AIndex < 0 || AIndex >= Count()) RaiseListIndexError(AIndex);
+    ListShapes();
     TShxShape*& slot = FShapes[static_cast<size_t>(AIndex)];
     if (slot == ASample.get()) {
         (void)ASample.release();  // the same object: keep it, own it once
@@ -138,12 +148,12 @@ int TShxFont::GetShapeIndex(uint16_t AShapeNumber) const {
         int hi = count - 1;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (FShapes[static_cast<size_t>(mid)]->Number() < AShapeNumber)
+            if (Shape(mid)->Number() < AShapeNumber)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        return FShapes[static_cast<size_t>(hi)]->Number() == AShapeNumber ? hi : -1;
+        return Shape(hi)->Number() == AShapeNumber ? hi : -1;
     }
     // An unsorted list: search the (number, position) index built once.
     const uint64_t key = static_cast<uint64_t>(AShapeNumber) << 32;
@@ -154,13 +164,13 @@ int TShxFont::GetShapeIndex(uint16_t AShapeNumber) const {
 
 void TShxFont::CheckOrder() const {
     FAscending = true;
-    for (size_t i = 1; i < FShapes.size() && FAscending; ++i)
-        FAscending = FShapes[i - 1]->Number() <= FShapes[i]->Number();
+    const int count = Count();
+    for (int i = 1; i < count && FAscending; ++i) FAscending = Shape(i - 1)->Number() <= Shape(i)->Number();
     FLookup.clear();
     if (!FAscending) {
-        FLookup.reserve(FShapes.size());
-        for (size_t i = 0; i < FShapes.size(); ++i)
-            FLookup.push_back(static_cast<uint64_t>(FShapes[i]->Number()) << 32 | i);
+        FLookup.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            FLookup.push_back(static_cast<uint64_t>(Shape(i)->Number()) << 32 | static_cast<uint64_t>(i));
         std::sort(FLookup.begin(), FLookup.end());
     }
     FOrderKnown = true;

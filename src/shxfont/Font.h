@@ -163,7 +163,8 @@ using TCodeArray = std::array<bool, 16>;
 
 class TShxShape {
 public:
-    TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount);
+    TShxShape(TShxFont* AFont, uint16_t ANumber, uint16_t ABytesCount)
+        : FFont(AFont), FNumber(ANumber), FBytesCount(ABytesCount) {}
 
     TShxFont* Font() const { return FFont; }
 
@@ -226,10 +227,12 @@ private:
     void AppendGlyphDefinition(std::string& AOut, uint8_t AMaxStrLen) const;
 
     TShxFont* FFont;
+    TShapeName FName;
+    // The number and record length sit in the room the bytes' fields leave
+    // at their end: a loaded shape is 32 bytes.
+    [[no_unique_address]] TGlyphBytes FGlyph;
     uint16_t FNumber;
     uint16_t FBytesCount;
-    TShapeName FName;
-    TGlyphBytes FGlyph;
 };
 
 class TShxFont {
@@ -239,13 +242,18 @@ public:
     TShxFont& operator=(const TShxFont&) = delete;
 
     // ---- the owning list of shapes, in file order ----
-    int Count() const { return static_cast<int>(FShapes.size()); }
+    int Count() const {
+        return static_cast<int>(FStoreList ? FStore.size() - FStoreFirst : FShapes.size());
+    }
     // Appends the shape, takes ownership and returns its index.
     int Add(std::unique_ptr<TShxShape> AShape);
     void Insert(int AIndex, std::unique_ptr<TShxShape> ASample);
     void Delete(int AIndex);
     void Clear();
-    TShxShape* GetShape(int AIndex) const;
+    TShxShape* GetShape(int AIndex) const {
+        if (AIndex < 0 || AIndex >= Count()) RaiseIndexError(AIndex);
+        return Shape(AIndex);
+    }
     void SetShape(int AIndex, std::unique_ptr<TShxShape> ASample);
     TShxShape* Shapes(int AIndex) const { return GetShape(AIndex); }
 
@@ -425,6 +433,15 @@ private:
     // The lookup by number keeps whether the list ascends, and for an
     // unsorted list an index of (number, position), until the list changes.
     void InvalidateOrder() { FOrderKnown = false; }
+    [[noreturn]] static void RaiseIndexError(int AIndex);
+    // The shape at list position AIndex, unchecked.
+    TShxShape* Shape(int AIndex) const {
+        const size_t index = static_cast<size_t>(AIndex);
+        return FStoreList ? const_cast<TShxShape*>(&FStore[FStoreFirst + index]) : FShapes[index];
+    }
+    // Before the list changes: a list that was the loaded block becomes a
+    // list of pointers.
+    void ListShapes();
     TShxShape* Adopt(std::unique_ptr<TShxShape> AShape);
     // Forgets the shape that leaves the list, freeing it if it was handed in.
     void Release(TShxShape* AShape);
@@ -445,9 +462,13 @@ private:
     int DrawingAbove() const { return FHeader.Above ? FHeader.Above : 1; }
     // The list, in file order. The shapes of a loaded file are one block,
     // FStore, viewing their code bytes in the file's bytes, FFileBytes;
-    // shapes handed to the list are owned one by one in FOwned.
+    // shapes handed to the list are owned one by one in FOwned. Until the
+    // list first changes after a load (FStoreList), it is the block from
+    // FStoreFirst on, with no pointer per shape; then FShapes.
     std::vector<TShxShape*> FShapes;
     std::vector<TShxShape> FStore;
+    size_t FStoreFirst = 0;
+    bool FStoreList = false;
     std::vector<std::unique_ptr<TShxShape>> FOwned;
     TGlyphBytes::TBlock FFileBytes;
     std::deque<std::u16string> FNames;  // the loaded shapes' names

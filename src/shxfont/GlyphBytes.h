@@ -10,21 +10,34 @@ namespace shxfont {
 
 // A loaded font keeps its file's bytes in one block, and each shape's code
 // bytes are a view into it: loading then costs no allocation and no copy
-// per shape. The first change to a shape's bytes gives the shape a block
-// of its own. A block lives as long as any shape that views it.
+// per shape. The first change to a shape's bytes gives the shape bytes of
+// its own. Twelve bytes of fields, so that a shape holding them stays
+// small: the font keeps the block alive for the views.
 class TGlyphBytes {
 public:
     using TBlock = std::shared_ptr<const uint8_t[]>;
 
     TGlyphBytes() = default;
-    TGlyphBytes(TBlock ABlock, const uint8_t* AData, size_t ASize)
-        : FData(AData), FBlock(std::make_unique<TBlock>(std::move(ABlock))), FSize(static_cast<uint32_t>(ASize)) {}
     // A view of bytes that the shape's font keeps alive (its loaded file).
     TGlyphBytes(const uint8_t* AData, size_t ASize) : FData(AData), FSize(static_cast<uint32_t>(ASize)) {}
+    ~TGlyphBytes() { Free(); }
     TGlyphBytes(const TGlyphBytes&) = delete;
     TGlyphBytes& operator=(const TGlyphBytes&) = delete;
-    TGlyphBytes(TGlyphBytes&&) noexcept = default;
-    TGlyphBytes& operator=(TGlyphBytes&&) noexcept = default;
+    // Field by field: a shape may keep its own fields in the room after
+    // these (see TShxShape), which a copy of the whole object would write.
+    TGlyphBytes(TGlyphBytes&& AOther) noexcept : FData(AOther.FData), FSize(AOther.FSize), FOwned(AOther.FOwned) {
+        AOther.Forget();
+    }
+    TGlyphBytes& operator=(TGlyphBytes&& AOther) noexcept {
+        if (this != &AOther) {
+            Free();
+            FData = AOther.FData;
+            FSize = AOther.FSize;
+            FOwned = AOther.FOwned;
+            AOther.Forget();
+        }
+        return *this;
+    }
 
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
@@ -42,25 +55,31 @@ public:
     }
 
 private:
-    // A block of the shape's own holding ACopy bytes from ASource, then
+    // Bytes of the shape's own holding ACopy bytes from ASource, then
     // zeros up to ASize.
     void Own(const uint8_t* ASource, size_t ACopy, size_t ASize) {
         if (ASize < ACopy) ASize = ACopy;
-        // new[] with (): zero-filled, as make_shared of an array would give.
-        std::shared_ptr<uint8_t[]> block(new uint8_t[ASize ? ASize : 1]());
-        if (ACopy) std::memcpy(block.get(), ASource, ACopy);
-        FData = block.get();
+        // new[] with (): zero-filled.
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[ASize ? ASize : 1]());
+        if (ACopy) std::memcpy(bytes.get(), ASource, ACopy);
+        Free();
+        FData = bytes.release();
         FSize = static_cast<uint32_t>(ASize);
-        FBlock = std::make_unique<TBlock>(std::move(block));
         FOwned = true;
+    }
+    void Free() {
+        if (FOwned) delete[] FData;
+    }
+    void Forget() {
+        FData = nullptr;
+        FSize = 0;
+        FOwned = false;
     }
 
     const uint8_t* FData = nullptr;
-    // The block the bytes lie in, when the shape keeps it alive itself (its
-    // own bytes, or a block handed in); nil for a view of the font's file.
-    std::unique_ptr<TBlock> FBlock;
-    uint32_t FSize = 0;
-    bool FOwned = false;
+    uint32_t FSize : 31 = 0;
+    // Whether FData is the shape's own (new[]), else a view of its font's.
+    uint32_t FOwned : 1 = 0;
 };
 
 }  // namespace shxfont

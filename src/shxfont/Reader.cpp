@@ -92,19 +92,23 @@ bool TShxFont::Load(TByteReader& AReader, const std::string& AFileName, const TL
     std::vector<TCodePlace> places;
     std::deque<std::u16string> names;
     shapes.reserve(count);
-    places.reserve(count);
-    auto readRecord = [&](int AIndex) {
-        TShxShape& shape = shapes[static_cast<size_t>(AIndex)];
-        const long long length = AReader.Read(shape.BytesCount());
-        if (length != shape.BytesCount())
-            RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
-        places.push_back(SplitRecord(shape, AReader.View(), AReader.ViewOffset(), shape.BytesCount(), names));
-    };
-    auto readHead = [&]() {
-        const long long headLength = AReader.Read(4);
-        if (headLength != 4) RaiseError(msg::ErrorReadingShapeInfo, static_cast<int>(headLength), 4);
-        const uint8_t* head = AReader.View();
+    places.resize(count);
+    TRecordCursor cursor(AReader);
+    // Inline, once per shape: most of loading a font is these two reads.
+    auto readHead = [&]() __attribute__((always_inline)) {
+        const long long headLength = cursor.Read(4);
+        if (headLength != 4) [[unlikely]]
+            RaiseError(msg::ErrorReadingShapeInfo, static_cast<int>(headLength), 4);
+        const uint8_t* head = cursor.View();
         shapes.emplace_back(this, U16(head), U16(head + 2));
+    };
+    auto readRecord = [&](int AIndex) __attribute__((always_inline)) {
+        TShxShape& shape = shapes[static_cast<size_t>(AIndex)];
+        const long long length = cursor.Read(shape.BytesCount());
+        if (length != shape.BytesCount()) [[unlikely]]
+            RaiseError(msg::ErrorReadingShape, AIndex, static_cast<int>(length), static_cast<int>(shape.BytesCount()));
+        places[static_cast<size_t>(AIndex)] =
+            SplitRecord(shape, cursor.View(), cursor.ViewOffset(), shape.BytesCount(), names);
     };
     if (kind == fkShpFont) {
         for (int i = 0; i < count; ++i) readHead();

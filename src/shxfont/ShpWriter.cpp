@@ -71,7 +71,7 @@ std::string TShxFont::GetShpFileText() {
     // Room for the usual text, about four characters per code byte, so
     // that the text is not copied while it grows.
     size_t estimate = 64 + FFontName.size();
-    for (const TShxShape* shape : FShapes) estimate += 24 + shape->Name().size() + 4u * shape->GlyphLength();
+    for (int i = 0; i < Count(); ++i) estimate += 24 + Shape(i)->Name().size() + 4u * Shape(i)->GlyphLength();
     std::string text;
     text.reserve(estimate);
     if (FFontKind == fkBigFont) {
@@ -89,8 +89,8 @@ std::string TShxFont::GetShpFileText() {
     }
     // Every definition is one item followed by a line end, its own breaks
     // included; the empty item after them ends the file.
-    for (const TShxShape* shape : FShapes) {
-        shape->AppendGlyphDefinition(text, FMaxStrLen);
+    for (int i = 0; i < Count(); ++i) {
+        Shape(i)->AppendGlyphDefinition(text, FMaxStrLen);
         text += "\r\n";
     }
     AppendLine(text, "");

@@ -153,7 +153,7 @@ bool TShxFont::DrawStyledChar(TCanvas* ACanvas, uint16_t ANumber, double& AX, do
         drawing.SetPaired(&*paired);
     }
     ResetBounds();
-    FShapes[static_cast<size_t>(index)]->DrawIn(drawing, AX, AY, AScale);
+    Shape(index)->DrawIn(drawing, AX, AY, AScale);
     return true;
 }
 
