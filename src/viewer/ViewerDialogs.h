@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -48,5 +50,17 @@ public:
     std::optional<QString> SelectSaveFile(QWidget* AOwner, const TSaveFileRequest& ARequest) override;
     std::optional<QString> SelectOpenFile(QWidget* AOwner, const QString& AFilter, const QString& ADirectory) override;
 };
+
+// Every command of a window runs through here: a failure ends the command,
+// its message is shown in an error box over AOwner, and the window goes on
+// with the state reached so far.
+template <class TStep>
+void RunGuarded(TViewerDialogs& ADialogs, QWidget* AOwner, TStep&& AStep) {
+    try {
+        std::forward<TStep>(AStep)();
+    } catch (const std::exception& error) {
+        ADialogs.ShowError(AOwner, QString::fromUtf8(error.what()));
+    }
+}
 
 }  // namespace viewer

@@ -70,25 +70,31 @@ QFont WithCjkFallback(QFont AFont) {
 TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AParent)
     : QWidget(AParent, Qt::Window), ui(std::make_unique<Ui::TfrmGlyphMap>()), FDialogs(std::move(ADialogs)) {
     if (!FDialogs) FDialogs = std::make_shared<TQtDialogs>();
+    SetUpForm();
+    SetUpGrid();
+    ConnectWorker();
+    CreateActions();
+    ConnectEvents();
+    ShowFont(QString());
+}
+
+void TfrmGlyphMap::SetUpForm() {
     ui->setupUi(this);
     setFont(WithCjkFallback(font()));
     ui->lstCoverage->setWordWrap(true);
     ui->lstCoverage->setTextElideMode(Qt::ElideNone);
     ui->lstCoverage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAcceptDrops(true);
+    // Glyphs are saved at the main window's text height until the user sets another.
+    ui->spnTextHeight->setValue(shxfont::CurrentFont().TextHeight());
+}
+
+// The grid of cells, its model, and the worker that draws them.
+void TfrmGlyphMap::SetUpGrid() {
     FModel = new TGlyphMapModel(FGlyphs, this);
     FWorker = new TGlyphWorker(this);
     FDelegate = new TGlyphCellDelegate(FGlyphs, *FWorker, this);
     QTableView* grid = ui->grdGlyphs;
-    connect(FWorker, &TGlyphWorker::Opened, this, [this](bool ARead, double ABandBottom, double ABandTop, double ABandWidth) {
-        // The cells and the glyphs drawn here go by one scale.
-        if (ARead && !FGlyphs.HeightKnown()) FGlyphs.SetBand(ABandBottom, ABandTop, ABandWidth);
-        FDelegate->SetReady(ARead);
-        ui->grdGlyphs->viewport()->update();
-    });
-    connect(FWorker, &TGlyphWorker::Drawn, this, [this](int AShape, int ASize, const TGlyphPicture& APicture) {
-        FDelegate->Store(AShape, ASize, APicture);
-        ui->grdGlyphs->viewport()->update(ui->grdGlyphs->visualRect(FModel->IndexOfShape(AShape)));
-    });
     grid->setModel(FModel);
     grid->setItemDelegate(FDelegate);
     grid->horizontalHeader()->hide();
@@ -101,13 +107,40 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
     SetCellSize(ui->sldZoom->value());
-    setAcceptDrops(true);
-    // Glyphs are saved at the main window's text height until the user sets another.
-    ui->spnTextHeight->setValue(shxfont::CurrentFont().TextHeight());
+}
+
+void TfrmGlyphMap::ConnectWorker() {
+    connect(FWorker, &TGlyphWorker::Opened, this, [this](bool ARead, double ABandBottom, double ABandTop, double ABandWidth) {
+        // The cells and the glyphs drawn here go by one scale.
+        if (ARead && !FGlyphs.HeightKnown()) FGlyphs.SetBand(ABandBottom, ABandTop, ABandWidth);
+        FDelegate->SetReady(ARead);
+        ui->grdGlyphs->viewport()->update();
+    });
+    connect(FWorker, &TGlyphWorker::Drawn, this, [this](int AShape, int ASize, const TGlyphPicture& APicture) {
+        FDelegate->Store(AShape, ASize, APicture);
+        ui->grdGlyphs->viewport()->update(ui->grdGlyphs->visualRect(FModel->IndexOfShape(AShape)));
+    });
+    connect(FWorker, &TGlyphWorker::TextDrawn, this, [this](const TTextPicture& APicture) {
+        if (APicture.Image.isNull()) {
+            ui->imSampleText->setPixmap(QPixmap());
+            ui->imSampleText->setText(APicture.Error);
+            ui->imSampleText->resize(ui->scrSampleText->viewport()->size());
+        } else {
+            ui->imSampleText->setPixmap(QPixmap::fromImage(APicture.Image));
+            ui->imSampleText->resize(APicture.Image.size());
+        }
+    });
+}
+
+// The buttons, the shortcut and the grid's context menu.
+void TfrmGlyphMap::CreateActions() {
+    QTableView* grid = ui->grdGlyphs;
     connect(ui->btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { OpenFont(); }); });
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenFont(); }); });
     connect(ui->btnExportSheet, &QPushButton::clicked, this, [this] { Guarded([this] { ExportSheet(); }); });
+    connect(ui->btnCopy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyGlyph(); }); });
+    connect(ui->btnSaveGlyph, &QPushButton::clicked, this, [this] { Guarded([this] { SaveGlyph(); }); });
     // The grid's context menu: the commands on the glyph under the mouse.
     const auto command = [this, grid](const char* AName, const QString& AText, auto AStep) {
         auto* action = new QAction(AText, grid);
@@ -120,6 +153,10 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     command("actSaveGlyph", QStringLiteral("Save glyph…"), [](TfrmGlyphMap* AMap) { AMap->SaveGlyph(); });
     command("actExportSheet", QStringLiteral("Export sheet…"), [](TfrmGlyphMap* AMap) { AMap->ExportSheet(); });
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TfrmGlyphMap::ConnectEvents() {
+    QTableView* grid = ui->grdGlyphs;
     connect(ui->edSampleText, &QLineEdit::textChanged, this, [this] { DrawSampleText(); });
     connect(ui->btnPairFont, &QPushButton::clicked, this, [this] {
         const QString folder = QFileInfo(FPairPath.isEmpty() ? FGlyphs.Path() : FPairPath).absolutePath();
@@ -128,16 +165,6 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
         if (chosen) SetPairFont(*chosen);
     });
     connect(ui->btnUnpair, &QToolButton::clicked, this, [this] { SetPairFont(QString()); });
-    connect(FWorker, &TGlyphWorker::TextDrawn, this, [this](const TTextPicture& APicture) {
-        if (APicture.Image.isNull()) {
-            ui->imSampleText->setPixmap(QPixmap());
-            ui->imSampleText->setText(APicture.Error);
-            ui->imSampleText->resize(ui->scrSampleText->viewport()->size());
-        } else {
-            ui->imSampleText->setPixmap(QPixmap::fromImage(APicture.Image));
-            ui->imSampleText->resize(APicture.Image.size());
-        }
-    });
     connect(ui->chkGaps, &QCheckBox::toggled, this, [this](bool AShown) {
         const int shape = SelectedShape();
         FModel->SetGapsShown(AShown);
@@ -147,8 +174,6 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     connect(ui->edSearch, &QLineEdit::textEdited, this, [this] { Search(false); });
     connect(ui->edSearch, &QLineEdit::returnPressed, this, [this] { Search(true); });
     connect(ui->edCheckText, &QLineEdit::textChanged, this, [this] { CheckText(); });
-    connect(ui->btnCopy, &QPushButton::clicked, this, [this] { Guarded([this] { CopyGlyph(); }); });
-    connect(ui->btnSaveGlyph, &QPushButton::clicked, this, [this] { Guarded([this] { SaveGlyph(); }); });
     connect(grid, &QTableView::clicked, this, &TfrmGlyphMap::GridClicked);
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
         if (const int shape = FModel->ShapeAt(AIndex); shape >= 0) ShowLarge(shape);
@@ -156,18 +181,13 @@ TfrmGlyphMap::TfrmGlyphMap(std::shared_ptr<TViewerDialogs> ADialogs, QWidget* AP
     connect(ui->lstCoverage, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
         SelectShape(AItem->data(Qt::UserRole).toInt());
     });
-    ShowFont(QString());
 }
 
 TfrmGlyphMap::~TfrmGlyphMap() = default;
 
 template <class TStep>
 void TfrmGlyphMap::Guarded(TStep&& AStep) {
-    try {
-        AStep();
-    } catch (const std::exception& error) {
-        FDialogs->ShowError(this, QString::fromUtf8(error.what()));
-    }
+    RunGuarded(*FDialogs, this, std::forward<TStep>(AStep));
 }
 
 bool TfrmGlyphMap::ShowFont(const QString& APath) {

@@ -72,6 +72,11 @@ protected:
 private:
     template <class TStep>
     void Guarded(TStep&& AStep);
+    void SetUpForm();
+    void SetUpGrid();
+    void ConnectWorker();
+    void CreateActions();
+    void ConnectEvents();
     void LayOut();
     void FillCoverage();
     void Search(bool ANext);

@@ -63,15 +63,9 @@ TfrmMain::~TfrmMain() {
     Guarded([this] { FormDestroy(); });
 }
 
-// Every command runs through here: a failure ends the command, its message
-// is shown, and the window goes on with the state reached so far.
 template <class TStep>
 void TfrmMain::Guarded(TStep&& AStep) {
-    try {
-        AStep();
-    } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
-    }
+    RunGuarded(*FOptions.Dialogs, this, std::forward<TStep>(AStep));
 }
 
 void TfrmMain::GuardedCall(const std::function<void()>& AStep) { Guarded(AStep); }
