@@ -220,9 +220,23 @@ private:
 
 // ---- the drawing ----
 
-TFontWork::TFontWork(const TShxFont& AFont) {
-    FLimit = WholeFontAllowance(AFont);
+TFontWork::TFontWork(const TShxFont& AFont) : FFont(&AFont) {
+    FLimit = WholeFontAllowanceFloor(AFont);
     FLeft.store(FLimit, std::memory_order_relaxed);
+}
+
+int64_t TFontWork::Settled() {
+    std::call_once(FSettled, [this] {
+        const int64_t limit = WholeFontAllowance(*FFont);
+        FLeft.fetch_add(limit - FLimit, std::memory_order_relaxed);
+        FLimit = limit;
+    });
+    return FLimit;
+}
+
+bool TFontWork::Settle() {
+    Settled();
+    return FLeft.load(std::memory_order_relaxed) >= 0;
 }
 
 bool TFontWork::TakeBlocks() {
