@@ -36,15 +36,18 @@ public:
         if (!APenDown) {
             FOpen = false;
         } else {
+            if (FRoomEnd - FAt < 4) [[unlikely]] Grow();
             if (!FOpen) [[unlikely]] {
                 if (FCount != FStarts.back()) FStarts.push_back(FCount);
-                FPoints.push_back(FPenX);
-                FPoints.push_back(FPenY);
+                FAt[0] = FPenX;
+                FAt[1] = FPenY;
+                FAt += 2;
                 ++FCount;
                 FOpen = true;
             }
-            FPoints.push_back(AX);
-            FPoints.push_back(AY);
+            FAt[0] = AX;
+            FAt[1] = AY;
+            FAt += 2;
             ++FCount;
         }
         FPenX = AX;
@@ -57,12 +60,25 @@ public:
 
     // Closes the drawing: the last polyline ends at the count of points.
     void Finish() {
+        FPoints.insert(FPoints.end(), FRoom.data(), FAt);
+        FAt = FRoom.data();
         if (FCount != FStarts.back()) FStarts.push_back(FCount);
         FOpen = false;
         FPenX = FPenY = 0;
     }
 
 private:
+    // The points since the last Finish, written without the vector's
+    // checks; Finish hands them on in one copy.
+    void Grow() {
+        const size_t used = static_cast<size_t>(FAt - FRoom.data());
+        FRoom.resize(2 * FRoom.size());
+        FAt = FRoom.data() + used;
+        FRoomEnd = FRoom.data() + FRoom.size();
+    }
+    std::vector<double> FRoom = std::vector<double>(1024);
+    double* FAt = FRoom.data();
+    double* FRoomEnd = FRoom.data() + FRoom.size();
     std::vector<double>& FPoints;
     std::vector<uint32_t>& FStarts;
     uint32_t FCount;
