@@ -7,6 +7,7 @@
 
 #include "Font.h"
 #include "Interpreter.h"
+#include "WorkAllowance.h"
 #include "RasterCanvas.h"
 #include "RecordingCanvas.h"
 #include "ShxBuilder.h"
@@ -573,4 +574,37 @@ TEST_F(Interpreter, DrawingsHandedOnePassAllowanceShareIt) {
     }
     EXPECT_EQ(drawn, work.Limit() / perDrawing);
     EXPECT_EQ(error, "Font Too Complex: [1, " + std::to_string(work.Limit()) + "]!");
+}
+
+TEST_F(Interpreter, APassIsOverdrawnWhereTheWholeAllowanceEnds) {
+    // Full circles ask for far more than their bytes: the pass starts from
+    // a floor of its allowance and counts the arcs only when it reaches it.
+    // It must stop exactly where an allowance counted in full at the start
+    // stops it, with the same message.
+    std::vector<uint8_t> code;
+    for (int i = 0; i < 2000; ++i) code.insert(code.end(), {0x0A, 0x01, 0x00});
+    code.push_back(0);
+    AddShape(font, 1, code);
+    const auto pass = [&](bool ACountedFirst, std::string& AError) {
+        TPositionStack stack;
+        TFontWork work(font);
+        if (ACountedFirst) work.Limit();
+        int drawn = 0;
+        while (AError.empty() && drawn < 1000) {
+            TDrawing drawing(font, nullptr, stack, &work);
+            double x = 0, y = 0;
+            AError = ErrorOf([&] { drawing.DrawShape(*font.GetShape(0), x, y, 1.0); });
+            if (AError.empty()) ++drawn;
+        }
+        return drawn;
+    };
+    std::string counted, floored;
+    const int drawnCounted = pass(true, counted);
+    EXPECT_EQ(pass(false, floored), drawnCounted) << counted;
+    EXPECT_EQ(floored, counted);
+    EXPECT_GT(drawnCounted, 0);
+    EXPECT_LT(drawnCounted, 1000);
+    EXPECT_GT(WholeFontAllowance(font), WholeFontAllowanceFloor(font));  // the case where they differ
+    TFontWork work(font);
+    EXPECT_EQ(counted, "Font Too Complex: [1, " + std::to_string(work.Limit()) + "]!");
 }

@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "Errors.h"
+#include "Interpreter.h"
 #include "Text.h"
 
 namespace vellumark {
@@ -22,22 +23,32 @@ constexpr const char* kNoTo = "The second point (to) goes with aligned and fit t
 
 // The exact points into flat arrays: a pen-down move after a pen-up one
 // starts a polyline at the pen's position, as the vector writers have it.
+// It counts the points itself, so that a point costs two stores and the
+// checks of its vector's room.
 class TFlatCollector : public shxfont::TCanvas {
 public:
-    explicit TFlatCollector(TLines& ALines) : FLines(ALines) { FTakesExactPoints = true; }
+    explicit TFlatCollector(TLines& ALines)
+        : FPoints(ALines.Points), FStarts(ALines.Starts), FCount(static_cast<uint32_t>(ALines.Points.size() / 2)) {
+        FTakesExactPoints = true;
+    }
 
     void PlotExact(double AX, double AY, bool APenDown) override {
         if (!APenDown) {
             FOpen = false;
         } else {
-            if (!FOpen) {
-                if (FLines.Points.size() / 2 != FLines.Starts.back()) FLines.Starts.push_back(Count());
-                FLines.Points.push_back(FPenX);
-                FLines.Points.push_back(FPenY);
+            if (FRoomEnd - FAt < 4) [[unlikely]] Grow();
+            if (!FOpen) [[unlikely]] {
+                if (FCount != FStarts.back()) FStarts.push_back(FCount);
+                FAt[0] = FPenX;
+                FAt[1] = FPenY;
+                FAt += 2;
+                ++FCount;
                 FOpen = true;
             }
-            FLines.Points.push_back(AX);
-            FLines.Points.push_back(AY);
+            FAt[0] = AX;
+            FAt[1] = AY;
+            FAt += 2;
+            ++FCount;
         }
         FPenX = AX;
         FPenY = AY;
@@ -49,15 +60,28 @@ public:
 
     // Closes the drawing: the last polyline ends at the count of points.
     void Finish() {
-        if (FLines.Points.size() / 2 != FLines.Starts.back()) FLines.Starts.push_back(Count());
+        FPoints.insert(FPoints.end(), FRoom.data(), FAt);
+        FAt = FRoom.data();
+        if (FCount != FStarts.back()) FStarts.push_back(FCount);
         FOpen = false;
         FPenX = FPenY = 0;
     }
 
 private:
-    uint32_t Count() const { return static_cast<uint32_t>(FLines.Points.size() / 2); }
-
-    TLines& FLines;
+    // The points since the last Finish, written without the vector's
+    // checks; Finish hands them on in one copy.
+    void Grow() {
+        const size_t used = static_cast<size_t>(FAt - FRoom.data());
+        FRoom.resize(2 * FRoom.size());
+        FAt = FRoom.data() + used;
+        FRoomEnd = FRoom.data() + FRoom.size();
+    }
+    std::vector<double> FRoom = std::vector<double>(1024);
+    double* FAt = FRoom.data();
+    double* FRoomEnd = FRoom.data() + FRoom.size();
+    std::vector<double>& FPoints;
+    std::vector<uint32_t>& FStarts;
+    uint32_t FCount;
     double FPenX = 0, FPenY = 0;
     bool FOpen = false;
 };
@@ -144,24 +168,36 @@ TAllDrawings TFont::AllGlyphs(double AScale) {
     for (int i = 0; i < FFont.Count(); ++i) bytes += FFont.GetShape(i)->GlyphLength();
     all.Lines.Points.reserve(2 * bytes);
     all.Lines.Starts.reserve(bytes / 2 + 1);
+    const size_t count = static_cast<size_t>(FFont.Count());
+    all.Numbers.reserve(count);
+    all.GlyphStarts.reserve(count + 1);
+    all.Ends.reserve(2 * count);
+    all.Bounds.reserve(4 * count);
     TFlatCollector collector(all.Lines);
     // One pass over the whole font: its work is bounded by the font's size.
-    const shxfont::TShxFont::TWholeFontWork pass(FFont);
+    // Each glyph is a drawing of its own on the stack the font's own calls
+    // use, its box starting empty as DrawShape's does; nothing is written
+    // back to the font, which only the results here would read.
+    shxfont::TFontWork work(FFont);
+    shxfont::TPositionStack& stack = shxfont::PositionStack();
     // The first shape of each number is its glyph.
     std::vector<bool> taken(0x10000, false);
     taken[0] = true;
     for (int i = 0; i < FFont.Count(); ++i) {
-        const uint16_t number = FFont.GetShape(i)->Number();
+        const shxfont::TShxShape& shape = *FFont.GetShape(i);
+        const uint16_t number = shape.Number();
         if (taken[number]) continue;
         taken[number] = true;
-        double x = 0, y = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-        FFont.DrawShape(&collector, i, x, y, AScale);
+        shxfont::TDrawing drawing(FFont, &collector, stack, &work);
+        drawing.Bounds().Clear();
+        double x = 0, y = 0;
+        drawing.DrawShape(shape, x, y, AScale);
         collector.Finish();
-        FFont.GetBounds(xmin, xmax, ymin, ymax);
+        const shxfont::TBox& box = drawing.Bounds();
         all.Numbers.push_back(number);
         all.GlyphStarts.push_back(static_cast<uint32_t>(all.Lines.Starts.size() - 1));
         all.Ends.insert(all.Ends.end(), {x, y});
-        all.Bounds.insert(all.Bounds.end(), {xmin, ymin, xmax, ymax});
+        all.Bounds.insert(all.Bounds.end(), {box.Xmin, box.Ymin, box.Xmax, box.Ymax});
     }
     return all;
 }

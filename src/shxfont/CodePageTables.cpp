@@ -79,7 +79,8 @@ private:
 
     char32_t CharOf(const TRun& ARun, uint32_t AOffset) const {
         if (ARun.Value & kSequential) return (ARun.Value & ~kSequential) + AOffset;
-        return FTable.Chars[ARun.Value + AOffset];
+        const uint32_t at = ARun.Value + AOffset;
+        return static_cast<char32_t>(FTable.CharsHigh[at]) << 8 | FTable.CharsLow[at];
     }
 
     const TTable& FTable;

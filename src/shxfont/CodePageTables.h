@@ -29,7 +29,9 @@ struct TTable {
     const char* Names;  // the names, '|' between them, upper case
     const TRun* Runs;   // in ascending code order
     size_t RunCount;
-    const uint16_t* Chars;
+    // Chars[i] is CharsHigh[i] * 256 + CharsLow[i].
+    const uint8_t* CharsHigh;
+    const uint8_t* CharsLow;
     const TReverse* Reverse;  // in ascending character order
     size_t ReverseCount;
 };

@@ -75,6 +75,12 @@ public:
             const double x = AX + px, y = AY + py;
             if (x - AX == px && x - (x - AX) == AX && y - AY == py && y - (y - AY) == AY) return {x, y};
         }
+        return Rounded(AX, AY, ADx, ADy);
+    }
+
+private:
+    // Out of line, so that the exact sums above stay inline in every walk.
+    [[gnu::noinline]] TPoint Rounded(double AX, double AY, double ADx, double ADy) const {
         if (FBigFont) {
             const double px = ADx * FScale, py = ADy * FScale;
             return {fp::Store(AX + px), fp::Store(AY + py)};
@@ -84,7 +90,6 @@ public:
         return {x, y};
     }
 
-private:
     double FScale;
     bool FShort;
     bool FBigFont;
@@ -220,9 +225,23 @@ private:
 
 // ---- the drawing ----
 
-TFontWork::TFontWork(const TShxFont& AFont) {
-    FLimit = WholeFontAllowance(AFont);
+TFontWork::TFontWork(const TShxFont& AFont) : FFont(&AFont) {
+    FLimit = WholeFontAllowanceFloor(AFont);
     FLeft.store(FLimit, std::memory_order_relaxed);
+}
+
+int64_t TFontWork::Settled() {
+    std::call_once(FSettled, [this] {
+        const int64_t limit = WholeFontAllowance(*FFont);
+        FLeft.fetch_add(limit - FLimit, std::memory_order_relaxed);
+        FLimit = limit;
+    });
+    return FLimit;
+}
+
+bool TFontWork::Settle() {
+    Settled();
+    return FLeft.load(std::memory_order_relaxed) >= 0;
 }
 
 bool TFontWork::TakeBlocks() {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "Canvas.h"
 #include "Font.h"
@@ -22,24 +23,33 @@ public:
     // work in blocks, so that threads seldom meet on it. A share may run
     // out a few blocks before the allowance does; the parent is then
     // overdrawn all the same.
-    explicit TFontWork(TFontWork& AParent) : FLimit(AParent.FLimit), FParent(&AParent) {}
+    explicit TFontWork(TFontWork& AParent) : FParent(&AParent) {}
     TFontWork(const TFontWork&) = delete;
     TFontWork& operator=(const TFontWork&) = delete;
 
-    int64_t Limit() const { return FLimit; }
+    int64_t Limit() { return FParent ? FParent->Limit() : Settled(); }
     bool Overdrawn() const { return FLeft.load(std::memory_order_relaxed) < 0; }
     // Takes AAmount; false once the allowance is overdrawn.
     bool Spend(int64_t AAmount) {
-        if (!FParent) return FLeft.fetch_sub(AAmount, std::memory_order_relaxed) - AAmount >= 0;
+        if (!FParent) return FLeft.fetch_sub(AAmount, std::memory_order_relaxed) - AAmount >= 0 || Settle();
         FCredit -= AAmount;
         return FCredit >= 0 || TakeBlocks();
     }
 
 private:
     bool TakeBlocks();
+    // The allowance starts as a floor of it that needs only the shapes'
+    // sizes (counting their arcs walks every code byte, as long as a pass
+    // that draws them): most passes never reach it. Where a pass does, the
+    // whole allowance is counted and the difference added; the pass is
+    // overdrawn exactly where it would be against the whole allowance.
+    int64_t Settled();
+    bool Settle();
 
-    int64_t FLimit;
+    const TShxFont* FFont = nullptr;
+    int64_t FLimit = 0;
     std::atomic<int64_t> FLeft{0};
+    std::once_flag FSettled;
     TFontWork* FParent = nullptr;
     int64_t FCredit = 0;  // a share's work taken from the parent and not yet spent
 };

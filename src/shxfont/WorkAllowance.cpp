@@ -1,6 +1,7 @@
 #include "WorkAllowance.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -28,9 +29,16 @@ long double FractionalSweep(const uint8_t* AArgs) {
     return CalcFractionalArc(spec.StartOctant, spec.OctantCount, AArgs[0], 0, 0, 1, AArgs[1], spec.Clockwise).SweepAngle;
 }
 
+// By the bulge's size, 0 to 128: fonts hold thousands of bulges, and an
+// arctangent in long double is slow where it is done in software (wasm).
 long double BulgeSweep(uint8_t ABulge) {
-    const int bulge = std::abs(static_cast<int8_t>(ABulge));
-    return 4 * std::atan(bulge / 127.0L) * (180 / 3.141592653589793238462643383279502884L);
+    static const auto kSweeps = [] {
+        std::array<long double, 129> sweeps{};
+        for (int bulge = 0; bulge <= 128; ++bulge)
+            sweeps[bulge] = 4 * std::atan(bulge / 127.0L) * (180 / 3.141592653589793238462643383279502884L);
+        return sweeps;
+    }();
+    return kSweeps[std::abs(static_cast<int8_t>(ABulge))];
 }
 
 }  // namespace
@@ -74,6 +82,15 @@ int64_t WholeFontAllowance(const TShxFont& AFont) {
     int64_t allowance = kMaxDrawingWork;
     for (int i = 0; i < AFont.Count(); ++i)
         allowance += std::min(kOwnWorkFactor * OwnWork(*AFont.GetShape(i), AFont.ArcSmoothness()), kMaxDrawingWork);
+    return std::min(allowance, kMaxFontWork);
+}
+
+int64_t WholeFontAllowanceFloor(const TShxFont& AFont) {
+    int64_t allowance = kMaxDrawingWork;
+    for (int i = 0; i < AFont.Count(); ++i) {
+        const int64_t own = std::min(2 * static_cast<int64_t>(AFont.GetShape(i)->GlyphLength()), kMaxDrawingWork);
+        allowance += std::min(kOwnWorkFactor * own, kMaxDrawingWork);
+    }
     return std::min(allowance, kMaxFontWork);
 }
 

@@ -34,5 +34,8 @@ int64_t OwnWork(const TShxShape& AShape, int32_t ASmoothness);
 // drawing's limit only, so that fonts of such shapes stay as bounded as
 // before. The allowance stays within the message's number.
 int64_t WholeFontAllowance(const TShxFont& AFont);
+// A floor of WholeFontAllowance from the shapes' sizes alone (their codes
+// without arcs): quick, and never above it.
+int64_t WholeFontAllowanceFloor(const TShxFont& AFont);
 
 }  // namespace shxfont

@@ -170,11 +170,16 @@ void WritePage(FILE* AOut, const TPage& APage, const TMapping& AMapping, std::st
     TList runList(AOut);
     for (const std::string& run : runs) runList.Item(run);
     runList.End();
-    std::fprintf(AOut, "\nconstexpr uint16_t %sChars[] = {", id.c_str());
-    TList charList(AOut);
-    for (uint16_t c : chars) charList.Item(Hex(c));
-    if (chars.empty()) charList.Item("0");
-    charList.End();
+    // The characters' high bytes apart from their low ones: the high bytes
+    // of a script's characters repeat, and so pack far smaller (gzip, the
+    // WebAssembly module) than the characters whole.
+    for (const int shift : {8, 0}) {
+        std::fprintf(AOut, "\nconstexpr uint8_t %sChars%s[] = {", id.c_str(), shift ? "High" : "Low");
+        TList charList(AOut);
+        for (uint16_t c : chars) charList.Item(Hex(static_cast<uint32_t>(c >> shift) & 0xFFu));
+        if (chars.empty()) charList.Item("0");
+        charList.End();
+    }
     std::fprintf(AOut, "\nconstexpr TReverse %sReverse[] = {", id.c_str());
     TList reverseList(AOut);
     for (const std::string& item : reverse) reverseList.Item(item);
@@ -203,8 +208,9 @@ int main(int argc, char** argv) {
     std::fprintf(out, "\n}  // namespace\n\nconst TTable kTables[] = {\n");
     for (size_t i = 0; i < kPages.size(); ++i) {
         const std::string id = Ident(kPages[i].Name);
-        std::fprintf(out, "    {\"%s\", %sRuns, sizeof %sRuns / sizeof *%sRuns, %sChars, %sReverse,\n     sizeof %sReverse / sizeof *%sReverse},\n",
-                     names[i].c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str());
+        std::fprintf(out, "    {\"%s\", %sRuns, sizeof %sRuns / sizeof *%sRuns, %sCharsHigh, %sCharsLow, %sReverse,\n     sizeof %sReverse / sizeof *%sReverse},\n",
+                     names[i].c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(), id.c_str(),
+                     id.c_str());
     }
     std::fprintf(out, "};\n\nconst size_t kTableCount = %zu;\n\n}  // namespace shxfont::codepage_data\n", kPages.size());
     if (std::fclose(out) != 0) {
