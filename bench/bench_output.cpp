@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 #include "Font.h"
+#include "HostileFonts.h"
 #include "Sheet.h"
 
 namespace {
@@ -35,19 +36,7 @@ BENCHMARK_CAPTURE(BM_SheetPdf, iso3098, "iso3098.shx")->Unit(benchmark::kMillise
 // what the allowance let through into one cell.
 void BM_SheetOfACostlyFont(benchmark::State& AState, const char* AExtension) {
     shxfont::TShxFont font;
-    const auto add = [&](uint16_t ANumber, const std::vector<uint8_t>& ACode) {
-        auto shape = std::make_unique<shxfont::TShxShape>(&font, ANumber, static_cast<uint16_t>(ACode.size() + 1));
-        shape->SetGlyphBytes(ACode.data(), ACode.size());
-        font.Add(std::move(shape));
-    };
-    std::vector<uint8_t> circles, calls;
-    for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
-    circles.push_back(0);
-    for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
-    calls.push_back(0);
-    add(1, circles);
-    add(2, calls);
-    for (int i = 0; i < 100; ++i) add(static_cast<uint16_t>(3 + i), {7, 2, 0});
+    testsupport::AddAmplifyingShapes(font, 100);
     const std::string path =
         (std::filesystem::temp_directory_path() / (std::string("vellumark-bench-costly.") + AExtension)).string();
     int failed = 0;

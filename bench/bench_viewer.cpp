@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Font.h"
+#include "HostileFonts.h"
 #include "frmGlyphMap.h"
 #include "frmMain.h"
 
@@ -161,15 +162,7 @@ QString CostlyFont() {
         const QString file = folder.path() + "/costly.shx";
         shxfont::TShxFont font;
         font.SetFontKind(shxfont::fkShpFont);
-        std::vector<uint8_t> circles;
-        for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
-        circles.push_back(0);
-        AddShape(font, 1, circles);
-        std::vector<uint8_t> calls;
-        for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
-        calls.push_back(0);
-        AddShape(font, 2, calls);
-        for (int i = 0; i < 100; ++i) AddShape(font, static_cast<uint16_t>(3 + i), {7, 2, 0});
+        testsupport::AddAmplifyingShapes(font, 100);
         font.SaveToShxFile(QFile::encodeName(file).toStdString());
         return file;
     }();

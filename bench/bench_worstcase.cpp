@@ -10,6 +10,7 @@
 
 #include "Errors.h"
 #include "Font.h"
+#include "HostileFonts.h"
 #include "RasterCanvas.h"
 
 namespace {
@@ -94,25 +95,10 @@ void BM_LongLinesRepeatedRender(benchmark::State& AState) {
     Run(AState, font, &bitmap, 1);
 }
 
-// Shape 1: 20000 full circles; shape 2: 30000 calls of shape 1; then
-// ATiny shapes 7,2,0 calling shape 2. Every shape costs as much as a
-// drawing may do, so the font's cost is what its whole-font command pays.
-void AddCostlyFont(TShxFont& AFont, int ATiny) {
-    std::vector<uint8_t> circles;
-    for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
-    circles.push_back(0);
-    AddShape(AFont, 1, circles);
-    std::vector<uint8_t> calls;
-    for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
-    calls.push_back(0);
-    AddShape(AFont, 2, calls);
-    for (int i = 0; i < ATiny; ++i) AddShape(AFont, static_cast<uint16_t>(3 + i), {7, 2, 0});
-}
-
 // Every shape measured once, failures counted, as the measure command does.
 void BM_WholeFontMeasureAtSmoothness20000(benchmark::State& AState) {
     TShxFont font;
-    AddCostlyFont(font, static_cast<int>(AState.range(0)));
+    testsupport::AddAmplifyingShapes(font, static_cast<int>(AState.range(0)));
     font.SetArcSmoothness(20000);
     int failed = 0;
     for (auto _ : AState) {

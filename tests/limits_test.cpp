@@ -6,6 +6,7 @@
 
 #include "ArcFonts.h"
 #include "Font.h"
+#include "HostileFonts.h"
 #include "RasterCanvas.h"
 #include "ShxBuilder.h"
 #include "TestFont.h"
@@ -224,15 +225,7 @@ TEST(Limits, APassOverFontsDrawnWithArcsDrawsEveryShapeAtEverySmoothness) {
 // times what it asks: the pass does the work of about three drawings.
 TEST(Limits, AShapeThatAsksForMoreThanADrawingMayAddsOneDrawingsLimit) {
     TShxFont font;
-    std::vector<uint8_t> circles;
-    for (int i = 0; i < 20000; ++i) circles.insert(circles.end(), {10, 255, 0x00});
-    circles.push_back(0);
-    AddShape(font, 1, circles);
-    std::vector<uint8_t> calls;
-    for (int i = 0; i < 30000; ++i) calls.insert(calls.end(), {7, 1});
-    calls.push_back(0);
-    AddShape(font, 2, calls);
-    for (int i = 0; i < 100; ++i) AddShape(font, static_cast<uint16_t>(3 + i), {7, 2, 0});
+    testsupport::AddAmplifyingShapes(font, 100);
     font.SetArcSmoothness(20000);
     const std::vector<std::string> errors = MeasureEveryShape(font);
     const auto drawn = std::count_if(errors.begin(), errors.end(),
