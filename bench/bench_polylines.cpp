@@ -1,10 +1,13 @@
 // Drawing every shape of a font as a viewer or an exporter does: at scale
 // 1 and smoothness 36, onto a canvas that takes the drawing's exact points
-// and collects a fresh list of polylines for each glyph. The fonts are the
-// largest real one and a font of arcs built here, which also gives the
-// measuring figure of an arc-heavy font.
+// and collects a fresh list of polylines for each glyph; and every glyph
+// into one set of flat arrays, as the JavaScript and Python packages give
+// them (the bindings' shared code, natively). The fonts are the largest
+// real one and a font of arcs built here, which also gives the measuring
+// figure of an arc-heavy font.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,7 @@
 
 #include "BenchSupport.h"
 #include "Font.h"
+#include "FontBinding.h"
 
 namespace {
 
@@ -33,15 +37,7 @@ public:
         FPoints.reserve(256);
         FStarts.reserve(32);
     }
-    void PlotExact(double AX, double AY, bool APenDown) override {
-        if (!APenDown || FStarts.empty()) {
-            if (!FStarts.empty() && FStarts.back() + 1 == FPoints.size())
-                FPoints.pop_back();
-            else
-                FStarts.push_back(FPoints.size());
-        }
-        FPoints.push_back({AX, AY});
-    }
+    void PlotExact(double AX, double AY, bool APenDown) override { Plot(AX, AY, APenDown); }
     void MoveTo(int32_t, int32_t) override {}
     void LineTo(int32_t, int32_t) override {}
     void SetPixel(int32_t, int32_t, TColor) override {}
@@ -50,6 +46,16 @@ public:
     const std::vector<size_t>& Starts() const { return FStarts; }
 
 private:
+    void Plot(double AX, double AY, bool APenDown) {
+        if (!APenDown || FStarts.empty()) {
+            if (!FStarts.empty() && FStarts.back() + 1 == FPoints.size())
+                FPoints.pop_back();
+            else
+                FStarts.push_back(FPoints.size());
+        }
+        FPoints.push_back({AX, AY});
+    }
+
     std::vector<TPoint> FPoints;
     std::vector<size_t> FStarts;
 };
@@ -139,6 +145,95 @@ void Polylines(benchmark::State& AState, TShxFont& (*AGetFont)()) {
     AState.SetItemsProcessed(AState.iterations() * font.Count());
 }
 
+// The font loaded as the packages load it, from the file's bytes.
+void AllGlyphs(benchmark::State& AState) {
+    const std::string path = bench::Corpus("kst32b.shx");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return AState.SkipWithError("corpus font absent");
+    std::vector<unsigned char> bytes;
+    bench::ReadAndTouch(path, bytes);
+    vellumark::TFont font(bytes.data(), bytes.size(), "kst32b.shx");
+    size_t points = 0;
+    for (auto _ : AState) {
+        const vellumark::TAllDrawings all = font.AllGlyphs(1.0);
+        points = all.Lines.Points.size() / 2;
+        benchmark::DoNotOptimize(all.Lines.Starts.data());
+    }
+    AState.counters["points"] = static_cast<double>(points);
+    AState.SetItemsProcessed(AState.iterations() * static_cast<int64_t>(font.Info().Shapes.size()));
+}
+
+// A reference, not the library: the least a walk of kst32b's codes can
+// do. It knows only the codes that font uses (1, 2, 8, 9, 14, vectors),
+// checks nothing, spends no work, sums in doubles and stores each point
+// with its pen and each glyph's box. What the library's walk costs beyond
+// this is its checks, its exact sums and its bookkeeping.
+void UncheckedWalkFloor(benchmark::State& AState) {
+    TShxFont& font = Kst32b();
+    if (font.Count() == 0) return AState.SkipWithError("corpus font absent");
+    static constexpr double kSteps[16][2] = {{1, 0},   {1, .5},   {1, 1},  {.5, 1},  {0, 1},  {-.5, 1},
+                                             {-1, 1},  {-1, .5},  {-1, 0}, {-1, -.5}, {-1, -1}, {-.5, -1},
+                                             {0, -1},  {.5, -1},  {1, -1}, {1, -.5}};
+    std::vector<double> out(4 * 1024 * 1024);
+    size_t values = 0;
+    for (auto _ : AState) {
+        double* o = out.data();
+        for (int s = 0; s < font.Count(); ++s) {
+            const TShxShape* shape = font.GetShape(s);
+            const uint8_t* b = shape->GlyphData();
+            const int high = shape->GlyphLength() - 1;
+            double x = 0, y = 0, xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+            bool down = false, vertical = false;
+            const auto plot = [&](double ADx, double ADy) {
+                x += ADx;
+                y += ADy;
+                o[0] = x;
+                o[1] = y;
+                o[2] = down;
+                o += 3;
+                xmin = std::min(xmin, x);
+                xmax = std::max(xmax, x);
+                ymin = std::min(ymin, y);
+                ymax = std::max(ymax, y);
+            };
+            for (int i = 0; i < high;) {
+                const uint8_t code = b[i];
+                if (code >= 15) {
+                    ++i;
+                    if (!vertical) plot((code >> 4) * kSteps[code & 15][0], (code >> 4) * kSteps[code & 15][1]);
+                    vertical = false;
+                    continue;
+                }
+                switch (code) {
+                    case 1: down = true; ++i; continue;
+                    case 2: down = false; ++i; continue;
+                    case 14: vertical = true; ++i; continue;
+                    case 8:
+                        if (!vertical) plot(static_cast<int8_t>(b[i + 1]), static_cast<int8_t>(b[i + 2]));
+                        vertical = false;
+                        i += 3;
+                        continue;
+                    case 9: {
+                        int q = i + 1;
+                        for (; b[q] != 0 || b[q + 1] != 0; q += 2)
+                            if (!vertical) plot(static_cast<int8_t>(b[q]), static_cast<int8_t>(b[q + 1]));
+                        vertical = false;
+                        i = q + 2;
+                        continue;
+                    }
+                    default: ++i; continue;
+                }
+            }
+            o[0] = xmin + xmax + ymin + ymax;
+            ++o;
+        }
+        values = static_cast<size_t>(o - out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    AState.counters["values"] = static_cast<double>(values);
+    AState.SetItemsProcessed(AState.iterations() * font.Count());
+}
+
 void Measure(benchmark::State& AState, TShxFont& (*AGetFont)()) {
     TShxFont& font = AGetFont();
     font.SetArcSmoothness(36);
@@ -149,6 +244,8 @@ void Measure(benchmark::State& AState, TShxFont& (*AGetFont)()) {
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_PolylinesEveryShape/kst32b", Polylines, &Kst32b)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_AllGlyphsFlat/kst32b", AllGlyphs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UncheckedWalkFloor/kst32b", UncheckedWalkFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PolylinesEveryShape/arcs", Polylines, &ArcFont)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_MeasureEveryShape/arcs", Measure, &ArcFont)->Unit(benchmark::kMillisecond);
     return bench::RunBenchmarks(argc, argv);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CodePage.h"
+#include "FlatLines.h"
 #include "Errors.h"
 #include "Interpreter.h"
 #include "Text.h"
@@ -21,70 +22,7 @@ constexpr const char* kNeedsTo = "Aligned and fit text needs the second point (t
 constexpr const char* kNotBigFont = "The big font given for the text is not a big font";
 constexpr const char* kNoTo = "The second point (to) goes with aligned and fit text only";
 
-// The exact points into flat arrays: a pen-down move after a pen-up one
-// starts a polyline at the pen's position, as the vector writers have it.
-// It counts the points itself, so that a point costs two stores and the
-// checks of its vector's room.
-class TFlatCollector : public shxfont::TCanvas {
-public:
-    explicit TFlatCollector(TLines& ALines)
-        : FPoints(ALines.Points), FStarts(ALines.Starts), FCount(static_cast<uint32_t>(ALines.Points.size() / 2)) {
-        FTakesExactPoints = true;
-    }
-
-    void PlotExact(double AX, double AY, bool APenDown) override {
-        if (!APenDown) {
-            FOpen = false;
-        } else {
-            if (FRoomEnd - FAt < 4) [[unlikely]] Grow();
-            if (!FOpen) [[unlikely]] {
-                if (FCount != FStarts.back()) FStarts.push_back(FCount);
-                FAt[0] = FPenX;
-                FAt[1] = FPenY;
-                FAt += 2;
-                ++FCount;
-                FOpen = true;
-            }
-            FAt[0] = AX;
-            FAt[1] = AY;
-            FAt += 2;
-            ++FCount;
-        }
-        FPenX = AX;
-        FPenY = AY;
-    }
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void SetPixel(int32_t, int32_t, shxfont::TColor) override {}
-    void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
-
-    // Closes the drawing: the last polyline ends at the count of points.
-    void Finish() {
-        FPoints.insert(FPoints.end(), FRoom.data(), FAt);
-        FAt = FRoom.data();
-        if (FCount != FStarts.back()) FStarts.push_back(FCount);
-        FOpen = false;
-        FPenX = FPenY = 0;
-    }
-
-private:
-    // The points since the last Finish, written without the vector's
-    // checks; Finish hands them on in one copy.
-    void Grow() {
-        const size_t used = static_cast<size_t>(FAt - FRoom.data());
-        FRoom.resize(2 * FRoom.size());
-        FAt = FRoom.data() + used;
-        FRoomEnd = FRoom.data() + FRoom.size();
-    }
-    std::vector<double> FRoom = std::vector<double>(1024);
-    double* FAt = FRoom.data();
-    double* FRoomEnd = FRoom.data() + FRoom.size();
-    std::vector<double>& FPoints;
-    std::vector<uint32_t>& FStarts;
-    uint32_t FCount;
-    double FPenX = 0, FPenY = 0;
-    bool FOpen = false;
-};
+using shxfont::TFlatCollector;
 
 void CheckPositive(double AValue, const char* AMessage) {
     if (!(AValue > 0) || AValue > shxfont::kMaxDouble) shxfont::RaiseError(AMessage, AValue);
@@ -179,6 +117,9 @@ TAllDrawings TFont::AllGlyphs(double AScale) {
     // use, its box starting empty as DrawShape's does; nothing is written
     // back to the font, which only the results here would read.
     shxfont::TFontWork work(FFont);
+    // The pass takes its work in blocks, as a thread of a whole-font pass
+    // does, rather than one shared count a glyph.
+    shxfont::TFontWork share(work);
     shxfont::TPositionStack& stack = shxfont::PositionStack();
     // The first shape of each number is its glyph.
     std::vector<bool> taken(0x10000, false);
@@ -188,7 +129,7 @@ TAllDrawings TFont::AllGlyphs(double AScale) {
         const uint16_t number = shape.Number();
         if (taken[number]) continue;
         taken[number] = true;
-        shxfont::TDrawing drawing(FFont, &collector, stack, &work);
+        shxfont::TDrawing drawing(FFont, &collector, stack, &share);
         drawing.Bounds().Clear();
         double x = 0, y = 0;
         drawing.DrawShape(shape, x, y, AScale);

@@ -9,18 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "FlatLines.h"
 #include "Font.h"
 #include "TextStyle.h"
 
 namespace vellumark {
 
 // Polylines in two arrays: Points holds x, y pairs; Starts the index (in
-// points) where each polyline starts, then the count of points, so that
-// polyline i is points Starts[i] .. Starts[i + 1] - 1.
-struct TLines {
-    std::vector<double> Points;
-    std::vector<uint32_t> Starts{0};
-};
+// points) where each polyline starts, then the count of points.
+using TLines = shxfont::TFlatLines;
 
 struct TDrawing {
     TLines Lines;

@@ -30,6 +30,8 @@ struct TMapInfo {
     int32_t VptOrgY = 0;
 };
 
+class TFlatCollector;
+
 // The abstract surface. Coordinates passed to MoveTo, LineTo and SetPixel
 // are logical; the canvas maps them to device pixels by its mapping mode
 // (MM_TEXT: one logical unit is one pixel, Y down, origin at the viewport
@@ -84,6 +86,10 @@ public:
         (void)AY;
         (void)APenDown;
     }
+    // The canvas that collects exact points into flat arrays (FlatLines.h)
+    // is known to the interpreter, which writes into it directly; nil for
+    // every other canvas.
+    TFlatCollector* FlatCollector() const { return FFlatCollector; }
     // Such a canvas also hears where the code draws an arc: the points
     // plotted after a call with a turn other than 0 are the vertices of one
     // circular arc, each segment turning by ATurn radians counter-clockwise,
@@ -115,6 +121,7 @@ protected:
     int32_t FVptExtX = 1, FVptExtY = 1;
     int32_t FVptOrgX = 0, FVptOrgY = 0;
     bool FTakesExactPoints = false;
+    TFlatCollector* FFlatCollector = nullptr;
 };
 
 // Applies the mapping: isotropic mode, window extent, viewport extent

@@ -7,6 +7,7 @@
 
 #include "CodeGrammar.h"
 #include "Errors.h"
+#include "FlatLines.h"
 #include "FloatChecks.h"
 #include "Font.h"
 #include "Interpreter.h"
@@ -200,6 +201,8 @@ public:
         FY = to.Y;
         FBounds.Extend(FX, FY);
     }
+    double X() const { return FX; }
+    double Y() const { return FY; }
     void Store() {
         FRun.FX = FX;
         FRun.FY = FY;
@@ -221,6 +224,28 @@ private:
     const bool FBigFont;
     TStepper FStepper{0};
     bool FInRun = false;  // the run's fields hold the pen, not these
+};
+
+// The pen of a drawing into flat polylines: the position and the bounds in
+// locals as a measurement keeps them, and the points of the straight moves
+// written into the collector inline.
+class TShapeRun::TFlatPen {
+public:
+    explicit TFlatPen(TShapeRun& ARun) : FPen(ARun), FLines(*ARun.FCanvas->FlatCollector()), FRun(ARun) {}
+
+    // Inline in the walk, whatever the compiler would weigh: the point is
+    // what the walk is for.
+    [[gnu::always_inline]] void MoveBy(double ADx, double ADy) {
+        FPen.MoveBy(ADx, ADy);
+        FLines.Plot(FPen.X(), FPen.Y(), FRun.FPenDown);
+    }
+    void Store() { FPen.Store(); }
+    void Load() { FPen.Load(); }
+
+private:
+    TMeasuringPen FPen;
+    TFlatCollector& FLines;
+    const TShapeRun& FRun;
 };
 
 // ---- the drawing ----
@@ -308,7 +333,9 @@ void TShapeRun::Draw(double& AX, double& AY, double AScale) {
         WalkBigFont();
     } else if (size > 0) {  // no code bytes at all draws like a lone end byte
         FGlyphHighIndex = static_cast<uint16_t>(size - 1);
-        CheckEnd(FCanvas ? WalkCodes<TCanvasPen>() : WalkCodes<TMeasuringPen>());
+        CheckEnd(!FCanvas                  ? WalkCodes<TMeasuringPen>()
+                 : FCanvas->FlatCollector() ? WalkCodes<TFlatPen>()
+                                            : WalkCodes<TCanvasPen>());
     } else {
         FGlyphHighIndex = 0;
     }
@@ -478,10 +505,12 @@ void TShapeRun::WalkBigFontCodes() {
 }
 
 void TShapeRun::WalkBigFont() {
-    if (FCanvas)
-        WalkBigFontCodes<TCanvasPen>();
-    else
+    if (!FCanvas)
         WalkBigFontCodes<TMeasuringPen>();
+    else if (FCanvas->FlatCollector())
+        WalkBigFontCodes<TFlatPen>();
+    else
+        WalkBigFontCodes<TCanvasPen>();
 }
 
 void TShapeRun::ExecuteCode(const uint8_t* ABytes, int AIndex) {

@@ -141,10 +141,12 @@ private:
     // one; returns the position where it stopped. It moves through a pen:
     // TCanvasPen keeps the position and the bounds in the run's fields and
     // plots every point on the canvas, TMeasuringPen keeps them in
-    // registers while it measures. Either hands them to the run's fields
-    // for the codes that act on those.
+    // registers while it measures, and TFlatPen does the same while it
+    // writes the points into flat polylines (FlatLines.h). Each hands them
+    // to the run's fields for the codes that act on those.
     class TCanvasPen;
     class TMeasuringPen;
+    class TFlatPen;
     class TArcAnchor;
     class TGlyphStack;
     template <typename TPen>
