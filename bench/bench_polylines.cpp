@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "CodeTable.h"
 #include "Font.h"
 #include "FontBinding.h"
 
@@ -37,16 +38,7 @@ public:
         FPoints.reserve(256);
         FStarts.reserve(32);
     }
-    void PlotExact(double AX, double AY, bool APenDown) override { Plot(AX, AY, APenDown); }
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void SetPixel(int32_t, int32_t, TColor) override {}
-    void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
-    const std::vector<TPoint>& Points() const { return FPoints; }
-    const std::vector<size_t>& Starts() const { return FStarts; }
-
-private:
-    void Plot(double AX, double AY, bool APenDown) {
+    void PlotExact(double AX, double AY, bool APenDown) override {
         if (!APenDown || FStarts.empty()) {
             if (!FStarts.empty() && FStarts.back() + 1 == FPoints.size())
                 FPoints.pop_back();
@@ -55,7 +47,14 @@ private:
         }
         FPoints.push_back({AX, AY});
     }
+    void MoveTo(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void SetPixel(int32_t, int32_t, TColor) override {}
+    void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
+    const std::vector<TPoint>& Points() const { return FPoints; }
+    const std::vector<size_t>& Starts() const { return FStarts; }
 
+private:
     std::vector<TPoint> FPoints;
     std::vector<size_t> FStarts;
 };
@@ -153,14 +152,15 @@ void AllGlyphs(benchmark::State& AState) {
     std::vector<unsigned char> bytes;
     bench::ReadAndTouch(path, bytes);
     vellumark::TFont font(bytes.data(), bytes.size(), "kst32b.shx");
-    size_t points = 0;
+    size_t points = 0, glyphs = 0;
     for (auto _ : AState) {
         const vellumark::TAllDrawings all = font.AllGlyphs(1.0);
         points = all.Lines.Points.size() / 2;
+        glyphs = all.Numbers.size();
         benchmark::DoNotOptimize(all.Lines.Starts.data());
     }
     AState.counters["points"] = static_cast<double>(points);
-    AState.SetItemsProcessed(AState.iterations() * static_cast<int64_t>(font.Info().Shapes.size()));
+    AState.SetItemsProcessed(AState.iterations() * static_cast<int64_t>(glyphs));
 }
 
 // A reference, not the library: the least a walk of kst32b's codes can
@@ -171,9 +171,6 @@ void AllGlyphs(benchmark::State& AState) {
 void UncheckedWalkFloor(benchmark::State& AState) {
     TShxFont& font = Kst32b();
     if (font.Count() == 0) return AState.SkipWithError("corpus font absent");
-    static constexpr double kSteps[16][2] = {{1, 0},   {1, .5},   {1, 1},  {.5, 1},  {0, 1},  {-.5, 1},
-                                             {-1, 1},  {-1, .5},  {-1, 0}, {-1, -.5}, {-1, -1}, {-.5, -1},
-                                             {0, -1},  {.5, -1},  {1, -1}, {1, -.5}};
     std::vector<double> out(4 * 1024 * 1024);
     size_t values = 0;
     for (auto _ : AState) {
@@ -198,9 +195,9 @@ void UncheckedWalkFloor(benchmark::State& AState) {
             };
             for (int i = 0; i < high;) {
                 const uint8_t code = b[i];
-                if (code >= 15) {
+                if (code >= scFirstVector) {
                     ++i;
-                    if (!vertical) plot((code >> 4) * kSteps[code & 15][0], (code >> 4) * kSteps[code & 15][1]);
+                    if (!vertical) plot((code >> 4) * kVectorSteps[code & 15][0], (code >> 4) * kVectorSteps[code & 15][1]);
                     vertical = false;
                     continue;
                 }

@@ -13,33 +13,19 @@
 #include "FlatLines.h"
 #include "Font.h"
 #include "Interpreter.h"
+#include "RecordingCanvas.h"
 #include "TestFont.h"
 
 using namespace shxfont;
 using testsupport::AddShape;
+using testsupport::TExactCanvas;
 
 namespace {
 
-// Every exact point as it comes, through the canvas's virtual call.
-class TPointRecorder : public TCanvas {
-public:
-    TPointRecorder() { FTakesExactPoints = true; }
-    void PlotExact(double AX, double AY, bool APenDown) override { Points.push_back({AX, AY, APenDown}); }
-    void MoveTo(int32_t, int32_t) override {}
-    void LineTo(int32_t, int32_t) override {}
-    void SetPixel(int32_t, int32_t, TColor) override {}
-    void FillRect(int32_t, int32_t, int32_t, int32_t) override {}
-    struct TPoint {
-        double X, Y;
-        bool PenDown;
-    };
-    std::vector<TPoint> Points;
-};
-
-// The polylines of those points by the collector's rule, written out
-// plainly: each pen-down point after a pen-up one starts a polyline at
-// the point before it.
-TFlatLines PolylinesOf(const std::vector<TPointRecorder::TPoint>& APoints) {
+// The polylines of the points an exact canvas hears, by the collector's
+// rule written out plainly: each pen-down point after a pen-up one starts
+// a polyline at the point before it.
+TFlatLines PolylinesOf(const std::vector<TExactCanvas::TPoint>& APoints) {
     TFlatLines lines;
     double penX = 0, penY = 0;
     bool open = false;
@@ -79,7 +65,7 @@ std::vector<TResult> DrawEach(const TShxFont& AFont, double AScale, bool AFlat) 
     for (int i = 0; i < AFont.Count(); ++i) {
         TResult result;
         TFlatCollector flat(result.Lines);
-        TPointRecorder recorder;
+        TExactCanvas recorder;
         TDrawing drawing(AFont, AFlat ? static_cast<TCanvas*>(&flat) : &recorder, stack);
         drawing.Bounds().Clear();
         result.X = 0.25;

@@ -18,6 +18,7 @@ using testsupport::AddShape;
 using testsupport::BoundsOf;
 using testsupport::ErrorOf;
 using testsupport::TBounds;
+using testsupport::TExactCanvas;
 using testsupport::TRecordingCanvas;
 
 namespace {
@@ -97,18 +98,6 @@ TEST_P(InterpreterWalk, EndPointAndMoves) {
     EXPECT_EQ(endY, GetParam().EndY);
     EXPECT_EQ(PositionStack().Count(), 0);
 }
-
-// A canvas that takes the drawing's exact points, as an exporter does.
-class TExactCanvas : public TRecordingCanvas {
-public:
-    TExactCanvas() { FTakesExactPoints = true; }
-    void PlotExact(double AX, double AY, bool APenDown) override { Points.push_back({AX, AY, APenDown}); }
-    struct TPoint {
-        double X, Y;
-        bool PenDown;
-    };
-    std::vector<TPoint> Points;
-};
 
 // Every case measured without a canvas, drawn on one and drawn on one that
 // takes exact points, at scales whose sums are exact in doubles and at

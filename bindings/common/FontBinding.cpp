@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "CodePage.h"
-#include "FlatLines.h"
 #include "Errors.h"
+#include "FlatLines.h"
 #include "Interpreter.h"
 #include "Text.h"
 

@@ -27,6 +27,14 @@ enum : uint8_t {
 
 inline constexpr int kVariableArgs = -1;
 
+// The step of a vector byte of length 1, indexed by its low four bits
+// (direction 0 east, counter-clockwise). The in-between directions step 1
+// and 0.5, not unit vectors.
+inline constexpr double kVectorSteps[16][2] = {
+    {1, 0},  {1, 0.5},  {1, 1},   {0.5, 1},  {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
+    {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
+};
+
 struct TShapeCodeInfo {
     const char* Name;
     int8_t ArgBytes;  // argument bytes after the code byte, or kVariableArgs

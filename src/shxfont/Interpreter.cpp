@@ -24,13 +24,6 @@ namespace {
 // drawn again and again, would fill the memory without a limit (16 MiB).
 constexpr int kMaxSavedPositions = 1 << 20;
 
-// Indexed by the low four bits of a vector byte. The in-between directions
-// step 1 and 0.5, not unit vectors.
-constexpr double kDirections[16][2] = {
-    {1, 0},  {1, 0.5},  {1, 1},   {0.5, 1},  {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
-    {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
-};
-
 double Signed(uint8_t AByte) { return static_cast<int8_t>(AByte); }
 
 // A normal double whose 53-bit significand ends in at least 7 zero bits.
@@ -380,7 +373,7 @@ int TShapeRun::WalkCodes() {
         if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
             ++i;
             if (skipped()) continue;
-            const double* step = kDirections[code & 15];
+            const double* step = kVectorSteps[code & 15];
             const double length = code >> 4;
             pen.MoveBy(length * step[0], length * step[1]);
             continue;
@@ -450,7 +443,7 @@ void TShapeRun::WalkBigFontCodes() {
         const int at = i;
         i += length;
         if (code >= scFirstVector) {  // vector: length in the high nibble, direction in the low one
-            const double* step = kDirections[code & 15];
+            const double* step = kVectorSteps[code & 15];
             const double steps = code >> 4;
             pen.MoveBy(steps * step[0] * sx, steps * step[1] * sy);
             continue;

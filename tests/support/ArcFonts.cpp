@@ -85,13 +85,10 @@ public:
         FCode.insert(FCode.end(), {0, 0});
     }
     void Vector() {
-        static constexpr double kSteps[16][2] = {{1, 0},  {1, .5},  {1, 1},   {.5, 1},  {0, 1},  {-.5, 1},
-                                                 {-1, 1}, {-1, .5}, {-1, 0},  {-1, -.5}, {-1, -1}, {-.5, -1},
-                                                 {0, -1}, {.5, -1}, {1, -1},  {1, -.5}};
         const int length = FRandom.Between(1, std::min(15, FLarge + 1)), direction = FRandom.Below(16);
         FCode.push_back(static_cast<uint8_t>(length << 4 | direction));
-        FX += length * kSteps[direction][0];
-        FY += length * kSteps[direction][1];
+        FX += length * shxfont::kVectorSteps[direction][0];
+        FY += length * shxfont::kVectorSteps[direction][1];
     }
     void Displacement() {
         const int dx = FRandom.Between(-FLarge * 2, FLarge * 2), dy = FRandom.Between(-FLarge * 2, FLarge * 2);

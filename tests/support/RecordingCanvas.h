@@ -36,4 +36,17 @@ public:
     std::vector<std::string> Moves() const;
 };
 
+// A recording canvas that takes the drawing's exact points, as an exporter
+// does: each with its pen, before any rounding.
+class TExactCanvas : public TRecordingCanvas {
+public:
+    TExactCanvas() { FTakesExactPoints = true; }
+    void PlotExact(double AX, double AY, bool APenDown) override { Points.push_back({AX, AY, APenDown}); }
+    struct TPoint {
+        double X, Y;
+        bool PenDown;
+    };
+    std::vector<TPoint> Points;
+};
+
 }  // namespace testsupport
